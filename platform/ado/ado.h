@@ -1,0 +1,250 @@
+// Data-access objects: Connection, Recordset, Field, the Errors collection and
+// the error value every failure of this layer raises. They keep the member
+// names and numbers the database class relies on (ADO's), over three engines
+// chosen once from the connection string when it is opened:
+//   - embedded SQLite (server "sqlite:<folder>", one file per database),
+//   - SQL Server through ODBC (unixODBC + FreeTDS),
+//   - Oracle through an ODBC data source,
+// plus the local file provider (SQLite files; Access files are refused).
+#pragma once
+
+#include "platform/runtime/variant.h"
+
+#include <QString>
+#include <QStringList>
+#include <exception>
+#include <memory>
+#include <vector>
+
+namespace ado {
+
+using rt::Variant;
+
+// ---- numbers callers test -------------------------------------------------
+// Error numbers are the 32-bit values the language reports (HRESULTs negative).
+constexpr long adErrObjectClosed = 3704;
+constexpr long adErrObjectOpen = 3705;
+constexpr long adErrNoCurrentRecord = 3021;
+constexpr long adErrItemNotFound = 3265;
+constexpr long adErrInvalidConnection = 3709;
+constexpr long adErrIllegalOperation = 3219;
+constexpr long adErrFeatureNotAvailable = 3251;
+constexpr long E_FAIL_PROVIDER = static_cast<long>(static_cast<int>(0x80004005u));  // unspecified / lost connection
+constexpr long DB_E_ERRORSINCOMMAND = static_cast<long>(static_cast<int>(0x80040E14u));  // syntax and most statement errors
+constexpr long DB_E_NOTABLE = static_cast<long>(static_cast<int>(0x80040E37u));  // missing table or view
+constexpr long DB_E_INTEGRITYVIOLATION = static_cast<long>(static_cast<int>(0x80040E2Fu));  // key / constraint
+constexpr long DB_E_DATAOVERFLOW = static_cast<long>(static_cast<int>(0x80040E57u));  // truncation / overflow
+
+// Native SQL Server numbers the layer maps engine failures onto.
+constexpr long nativeConnectionLost = 11;
+constexpr long nativeSyntax = 102;
+constexpr long nativeNoObject = 208;
+constexpr long nativeUniqueKey = 2627;
+constexpr long nativeConstraint = 547;
+constexpr long nativeTruncation = 8152;
+
+enum ObjectStateEnum { adStateClosed = 0, adStateOpen = 1 };
+enum CursorLocationEnum { adUseServer = 2, adUseClient = 3 };
+enum CursorTypeEnum { adOpenUnspecified = -1, adOpenForwardOnly = 0, adOpenKeyset = 1, adOpenDynamic = 2, adOpenStatic = 3 };
+enum LockTypeEnum { adLockUnspecified = -1, adLockReadOnly = 1, adLockPessimistic = 2, adLockOptimistic = 3, adLockBatchOptimistic = 4 };
+enum EditModeEnum { adEditNone = 0, adEditInProgress = 1, adEditAdd = 2 };
+enum IsolationLevelEnum { adXactReadUncommitted = 256, adXactReadCommitted = 4096, adXactSerializable = 1048576 };
+enum SchemaEnum { adSchemaColumns = 4, adSchemaTables = 20 };
+enum ExecuteOptionEnum { adOptionUnspecified = -1, adCmdText = 1, adExecuteNoRecords = 128 };
+
+enum DataTypeEnum {
+    adEmpty = 0, adSmallInt = 2, adInteger = 3, adSingle = 4, adDouble = 5, adCurrency = 6, adDate = 7,
+    adBSTR = 8, adBoolean = 11, adVariant = 12, adDecimal = 14, adTinyInt = 16, adBigInt = 20, adGUID = 72,
+    adChar = 129, adWChar = 130, adNumeric = 131, adDBDate = 133, adDBTime = 134, adDBTimeStamp = 135,
+    adVarChar = 200, adLongVarChar = 201, adVarWChar = 202, adLongVarWChar = 203, adVarBinary = 204,
+    adLongVarBinary = 205,
+};
+
+// Which engine a connection speaks, fixed when it opens.
+enum class Platform { None, Sqlite, SqlServer, Oracle, LocalFile };
+
+// ---- errors ---------------------------------------------------------------
+struct ErrorItem {
+    long Number = 0;
+    QString SQLState;
+    long NativeError = 0;
+    QString Description;
+    QString Source;
+};
+
+// The value every failure of this layer raises.
+class AdoError : public std::exception {
+public:
+    AdoError() = default;
+    AdoError(long number, QString description, QString sqlState = QString(), long native = 0, QString source = QString());
+    explicit AdoError(const ErrorItem& e);
+    long Number = 0;
+    QString SQLState;
+    long NativeError = 0;
+    QString Description;
+    QString Source;
+    ErrorItem item() const { return {Number, SQLState, NativeError, Description, Source}; }
+    const char* what() const noexcept override;
+
+private:
+    mutable std::string what_;
+};
+
+// A connection's provider errors: every failure of a call fills it anew
+// (one item per failing statement of a batch).
+class Errors {
+public:
+    int Count() const { return int(items_.size()); }
+    const ErrorItem& Item(int index) const;  // 0-based, raises 3265 out of range
+    void Clear() { items_.clear(); }
+    void Add(const ErrorItem& e) { items_.push_back(e); }
+    const std::vector<ErrorItem>& all() const { return items_; }
+
+private:
+    std::vector<ErrorItem> items_;
+};
+
+class Recordset;
+namespace detail { class Engine; struct ResultSet; }
+
+// ---- connection -----------------------------------------------------------
+class Connection {
+public:
+    Connection();
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    // Opens with the given (or the current) connection string. Raises 3705 when
+    // already open; provider failures raise 0x80004005 and fill Errors().
+    void Open(const QString& connectionString = QString(), const QString& userId = QString(),
+              const QString& password = QString(), long options = adOptionUnspecified);
+    void Close();  // raises 3704 when closed
+    long State() const;
+    Platform platform() const;  // Platform::None while closed
+
+    QString ConnectionString() const;  // while open: the string it was opened with
+    void setConnectionString(const QString& s);
+    QString DefaultDatabase() const;
+    void setDefaultDatabase(const QString& db);  // raises when closed or unknown
+    long CommandTimeout() const;
+    void setCommandTimeout(long seconds);
+    long IsolationLevel() const;
+    void setIsolationLevel(long level);
+    long CursorLocation() const;
+    void setCursorLocation(long loc);
+
+    // Runs a statement or a batch. Returns an open recordset when the (last
+    // row-returning) statement returns rows, a closed one otherwise.
+    Recordset Execute(const QString& commandText, long* recordsAffected = nullptr, long options = adOptionUnspecified);
+
+    long BeginTrans();
+    void CommitTrans();
+    void RollbackTrans();
+    int transactionDepth() const;
+
+    // adSchemaTables: rows with TABLE_CATALOG, TABLE_SCHEMA, TABLE_NAME, TABLE_TYPE
+    // ("TABLE" / "VIEW"); restrictions {catalog, schema, name, type}.
+    // adSchemaColumns: rows with TABLE_CATALOG, TABLE_SCHEMA, TABLE_NAME,
+    // COLUMN_NAME, DATA_TYPE, IS_NULLABLE; restrictions {catalog, schema, table, column}.
+    Recordset OpenSchema(long schema, const std::vector<Variant>& restrictions = {});
+
+    ado::Errors& Errors() { return errors_; }
+
+    detail::Engine* engine() const { return engine_.get(); }
+
+private:
+    friend class Recordset;
+    template <class F> auto guarded(F&& f) -> decltype(f());
+    std::unique_ptr<detail::Engine> engine_;
+    ado::Errors errors_;
+    QString connectionString_;
+    long commandTimeout_ = 30;
+    long isolationLevel_ = adXactReadCommitted;
+    long cursorLocation_ = adUseServer;
+};
+
+// ---- fields ----------------------------------------------------------------
+class Field {
+public:
+    QString Name() const;
+    long Type() const;           // DataTypeEnum
+    long DefinedSize() const;
+    Variant Value() const;       // raises 3021 at BOF/EOF
+    void setValue(const Variant& v);  // only on an updatable recordset
+    Variant operator()() const { return Value(); }
+
+private:
+    friend class Recordset;
+    friend class Fields;
+    Field(Recordset* rs, int index) : rs_(rs), index_(index) {}
+    Recordset* rs_;
+    int index_;
+};
+
+class Fields {
+public:
+    int Count() const;
+    Field Item(int index) const;            // 0-based; raises 3265 out of range
+    Field Item(const QString& name) const;  // letter case ignored; raises 3265 when missing
+    Field operator[](int index) const { return Item(index); }
+    Field operator[](const QString& name) const { return Item(name); }
+    int indexOf(const QString& name) const;  // -1 when missing
+
+private:
+    friend class Recordset;
+    explicit Fields(Recordset* rs) : rs_(rs) {}
+    Recordset* rs_;
+};
+
+// ---- recordset ------------------------------------------------------------
+// Rows are read into memory at Open (a static client cursor); an updatable
+// recordset over one table writes each Update / Delete through its connection.
+class Recordset {
+public:
+    Recordset();
+    ~Recordset();
+    Recordset(Recordset&&) noexcept;
+    Recordset& operator=(Recordset&&) noexcept;
+
+    void Open(const QString& source, Connection& activeConnection, long cursorType = adOpenUnspecified,
+              long lockType = adLockUnspecified, long options = adOptionUnspecified);
+    long State() const;
+    void Close();  // raises 3704 when closed, 3219 while an edit is pending
+
+    bool BOF() const;
+    bool EOF() const;
+    void MoveFirst();
+    void MoveNext();
+    void MovePrevious();
+    void MoveLast();
+    long RecordCount() const;
+    long AbsolutePosition() const;  // 1-based; -1 at BOF/EOF
+
+    ado::Fields Fields() { return ado::Fields(this); }
+    Field operator[](const QString& name) { return Fields().Item(name); }
+    Field operator[](int index) { return Fields().Item(index); }
+
+    void AddNew();
+    void Update();
+    void CancelUpdate();
+    void Delete();
+    long EditMode() const;
+
+    Connection* ActiveConnection() const;
+
+    // Used by the engines to hand over a result.
+    void attach(std::unique_ptr<detail::ResultSet> rs, Connection* conn, bool updatable);
+
+private:
+    friend class Field;
+    friend class Fields;
+    std::unique_ptr<detail::ResultSet> rs_;
+    Connection* conn_ = nullptr;
+    bool updatable_ = false;
+    long pos_ = 0;  // 0-based row; -1 = BOF, RecordCount() = EOF
+    long editMode_ = adEditNone;
+    std::vector<Variant> editRow_;
+};
+
+}  // namespace ado

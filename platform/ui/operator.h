@@ -1,0 +1,71 @@
+// Everything the program waits on from the operator or from the platform goes
+// through the current Operator: message boxes, input boxes, the open-file
+// dialog, ending the program, letting window events run, and the clock.
+// The Qt implementation shows real dialogs; tests install ScriptedOperator.
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <exception>
+
+namespace ui {
+
+// Message box answers.
+enum Answer { vbOK = 1, vbCancel = 2, vbAbort = 3, vbRetry = 4, vbIgnore = 5, vbYes = 6, vbNo = 7 };
+
+// Message box styles: buttons + icon + default button, added together.
+enum Style {
+    vbOKOnly = 0, vbOKCancel = 1, vbAbortRetryIgnore = 2, vbYesNoCancel = 3, vbYesNo = 4, vbRetryCancel = 5,
+    vbCritical = 16, vbQuestion = 32, vbExclamation = 48, vbInformation = 64,
+    vbDefaultButton1 = 0, vbDefaultButton2 = 256, vbDefaultButton3 = 512,
+};
+
+struct FileChoice {
+    QString path;       // the chosen file, empty when cancelled
+    bool cancelled = true;
+};
+
+// Raised by ScriptedOperator::EndProgram so a test sees where the program
+// would have ended; the Qt operator ends the process instead.
+struct ProgramEnded : std::exception {
+    int code = 0;
+    explicit ProgramEnded(int c) : code(c) {}
+    const char* what() const noexcept override { return "program ended"; }
+};
+
+class Operator {
+public:
+    virtual ~Operator() = default;
+    // Returns one of Answer. An empty title means the program's title.
+    virtual int MsgBox(const QString& prompt, int style, const QString& title) = 0;
+    // Returns the typed text, or "" when cancelled. masked hides the typing.
+    virtual QString InputBox(const QString& prompt, const QString& title, const QString& deflt, bool masked) = 0;
+    // filter: "description|pattern[|description|pattern...]"
+    virtual FileChoice OpenFileDialog(const QString& title, const QString& filter, const QString& folder) = 0;
+    virtual FileChoice SaveFileDialog(const QString& title, const QString& filter, const QString& folder) = 0;
+    // Ends the program (the language's End). Does not return.
+    [[noreturn]] virtual void EndProgram(int code) = 0;
+    // Lets pending window events run (the language's DoEvents).
+    virtual void DoEvents() = 0;
+    virtual QDateTime Now() = 0;
+};
+
+// The operator in force; a Qt operator unless a test installed another.
+Operator& current();
+// Installs op (not owned); nullptr restores the default Qt operator.
+void install(Operator* op);
+
+// Shorthands over current().
+int MsgBox(const QString& prompt, int style = vbOKOnly, const QString& title = QString());
+QString InputBox(const QString& prompt, const QString& title = QString(), const QString& deflt = QString());
+QString PasswordBox(const QString& prompt, const QString& title = QString());
+[[noreturn]] void EndProgram(int code = 0);
+void DoEvents();
+QDateTime Now();
+
+// The title message boxes show when none is given (the program's name).
+QString programTitle();
+void setProgramTitle(const QString& title);
+
+}  // namespace ui
