@@ -1,5 +1,7 @@
 #include "platform/runtime/variant.h"
 
+#include "platform/runtime/dates.h"
+
 #include <QDate>
 #include <QTime>
 #include <cmath>
@@ -32,10 +34,9 @@ QString currencyText(std::int64_t scaled) {
 }
 
 QString dateText(double serial) {
-    double days = std::floor(serial);
-    QDate d = QDate(1899, 12, 30).addDays(static_cast<qint64>(days));
-    long secs = std::lround((serial - days) * 86400.0);
-    QString s = d.toString(QStringLiteral("dd/MM/yyyy"));
+    const QDateTime dt = ToQDateTime(Date{serial});
+    QString s = dt.date().toString(QStringLiteral("dd/MM/yyyy"));
+    const int secs = (dt.time().msecsSinceStartOfDay() + 500) / 1000;
     if (secs > 0) s += QLatin1Char(' ') + QTime(0, 0).addSecs(secs).toString(QStringLiteral("HH:mm:ss"));
     return s;
 }

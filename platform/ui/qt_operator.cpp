@@ -89,7 +89,7 @@ public:
 
     [[noreturn]] void EndProgram(int code) override {
         QApplication::closeAllWindows();
-        std::exit(code);
+        std::exit(code);  // does not return
     }
 
     void DoEvents() override {
@@ -112,7 +112,10 @@ QString InputBox(const QString& prompt, const QString& title, const QString& def
     return current().InputBox(prompt, title, deflt, false);
 }
 QString PasswordBox(const QString& prompt, const QString& title) { return current().InputBox(prompt, title, QString(), true); }
-void EndProgram(int code) { current().EndProgram(code); }
+void EndProgram(int code) {
+    current().EndProgram(code);
+    std::abort();  // an operator that returns from EndProgram is a bug
+}
 void DoEvents() { current().DoEvents(); }
 QDateTime Now() { return current().Now(); }
 

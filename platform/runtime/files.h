@@ -1,0 +1,43 @@
+// File names and folders: paths written with "\" as the folder separator,
+// names matched without regard to letter case within their folder, atomic
+// whole-file saves, and the program's own folder and name.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace rt {
+
+// Reads "\" as a folder separator ("C:\Suite\x.ini" -> "C:/Suite/x.ini") and
+// folds repeated separators into one.
+QString NormalizePath(const QString& path);
+
+// The path of the existing file or folder `name` (which may hold folders of
+// its own) inside `folder`, each part matched without regard to letter case;
+// an exact match is preferred. Empty when there is none.
+QString FindFileNoCase(const QString& folder, const QString& name);
+
+// The normalised path with every part that does not exist as written
+// replaced by an existing entry of another letter case, where one exists;
+// parts that exist in no case are kept as written (so the result also
+// names a file still to be created).
+QString ResolvePathNoCase(const QString& path);
+
+// Replaces the whole file at once: the bytes go to a temporary file in the
+// same folder, which then takes the file's name, so a failure never leaves a
+// half-written file. Raises RuntimeError 76 (folder missing), 70 (no
+// permission), 61 (disk full) or 75.
+void SaveFileAtomic(const QString& path, const QByteArray& bytes);
+
+// The program folder, always ending in "/": the folder set by
+// SetProgramFolder, else the folder named by the environment variable
+// PLANTA_HOME when it is set and not empty, else the executable's folder.
+QString ProgramFolder();
+// Overrides the program folder (tests); an empty text removes the override.
+void SetProgramFolder(const QString& folder);
+
+// The executable's file name without folder and extension.
+QString ProgramName();
+void SetProgramName(const QString& name);  // override; empty removes it
+
+}  // namespace rt
