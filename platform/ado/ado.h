@@ -8,13 +8,20 @@
 // plus the local file provider (SQLite files; Access files are refused).
 #pragma once
 
+#include "platform/runtime/err.h"
 #include "platform/runtime/variant.h"
 
 #include <QString>
 #include <QStringList>
+#include <cstdio>
 #include <exception>
 #include <memory>
 #include <vector>
+
+// The C library's EOF macro would turn Recordset::EOF() into "(-1)()"; code
+// that uses these objects compares with EOF() of a recordset, never with
+// the C constant, so the macro is withdrawn here.
+#undef EOF
 
 namespace ado {
 
@@ -72,22 +79,16 @@ struct ErrorItem {
     QString Source;
 };
 
-// The value every failure of this layer raises.
-class AdoError : public std::exception {
+// The value every failure of this layer raises: a runtime error (Number,
+// Description, Source) plus the provider's SQL state and native number.
+class AdoError : public rt::RuntimeError {
 public:
     AdoError() = default;
     AdoError(long number, QString description, QString sqlState = QString(), long native = 0, QString source = QString());
     explicit AdoError(const ErrorItem& e);
-    long Number = 0;
     QString SQLState;
     long NativeError = 0;
-    QString Description;
-    QString Source;
     ErrorItem item() const { return {Number, SQLState, NativeError, Description, Source}; }
-    const char* what() const noexcept override;
-
-private:
-    mutable std::string what_;
 };
 
 // A connection's provider errors: every failure of a call fills it anew
@@ -245,6 +246,14 @@ private:
     long pos_ = 0;  // 0-based row; -1 = BOF, RecordCount() = EOF
     long editMode_ = adEditNone;
     std::vector<Variant> editRow_;
+    std::vector<char> dirty_;  // columns assigned since the edit began
+    long addFrom_ = -1;        // current row before AddNew
+
+    void requireOpen() const;
+    void requireRow() const;
+    void requireUpdatable() const;
+    void finishPendingEdit();
+    long nextVisible(long from, int step) const;
 };
 
 }  // namespace ado

@@ -1,0 +1,108 @@
+// The engine interface behind Connection: one subclass per database engine,
+// chosen once when the connection opens. The base class holds what every
+// engine shares (transaction nesting, writing recordset rows back through
+// generated statements, building schema recordsets); subclasses override only
+// what differs.
+#pragma once
+
+#include "platform/ado/ado.h"
+
+#include <QString>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace ado::detail {
+
+struct ColumnInfo {
+    QString name;         // as the statement names it (alias)
+    long type = adVarChar;
+    long definedSize = 0;
+    QString origin;       // column of the base table it comes from, when known
+    int scale = -1;       // decimal places of a decimal / numeric column
+    bool typed = true;    // false: an expression, typed by the values it holds
+};
+
+// A result read into memory: column descriptions and the rows, row-major.
+struct ResultSet {
+    std::shared_ptr<const std::vector<ColumnInfo>> columns;
+    std::vector<Variant> cells;      // rows * columnCount()
+    std::vector<char> deleted;       // one flag per row
+    // Write-back: the single table the rows come from, and the columns that
+    // identify a row (empty: every column does).
+    QString table;
+    std::vector<int> keyColumns;
+
+    int columnCount() const { return columns ? int(columns->size()) : 0; }
+    long rowCount() const { return columnCount() ? long(cells.size() / size_t(columnCount())) : 0; }
+    const Variant& at(long row, int col) const { return cells[size_t(row) * size_t(columnCount()) + size_t(col)]; }
+    Variant& at(long row, int col) { return cells[size_t(row) * size_t(columnCount()) + size_t(col)]; }
+};
+
+// Provider errors collected by one call; an engine appends them to the
+// connection's Errors and raises the first.
+[[noreturn]] void raise(ado::Errors& errors, const ErrorItem& first);
+ErrorItem providerError(long number, const QString& sqlState, long native, const QString& description);
+
+struct TableEntry { QString catalog, name, type; };
+struct ColumnEntry { QString catalog, table, column; long dataType; bool nullable; };
+
+class Engine {
+public:
+    explicit Engine(ado::Errors& errors) : errors_(errors) {}
+    virtual ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    virtual Platform platform() const = 0;
+    virtual void close() = 0;
+
+    virtual QString defaultDatabase() const = 0;
+    virtual void setDefaultDatabase(const QString& name) = 0;
+    virtual void setCommandTimeout(long seconds) = 0;
+    virtual void setIsolationLevel(long) {}
+
+    // Runs a statement or batch; returns the rows of the last row-returning
+    // statement (null when none returned rows). Statement errors go to
+    // errors(); the first is raised once the batch has run.
+    virtual std::unique_ptr<ResultSet> execute(const QString& text, long* recordsAffected, bool wantUpdatable) = 0;
+
+    long beginTrans();
+    void commitTrans();
+    void rollbackTrans();
+    int transactionDepth() const { return depth_; }
+
+    std::unique_ptr<ResultSet> openSchema(long schema, const std::vector<Variant>& restrictions);
+
+    // Recordset write-back.
+    void insertRow(ResultSet& rs, long row, const std::vector<char>& dirty);
+    void updateRow(ResultSet& rs, long row, const std::vector<Variant>& before, const std::vector<char>& dirty);
+    void deleteRow(ResultSet& rs, long row);
+
+    ado::Errors& errors() { return errors_; }
+
+protected:
+    // Transaction primitives of the engine (called at nesting level changes).
+    virtual void txBegin() = 0;
+    virtual void txCommit() = 0;
+    virtual void txRollback() = 0;
+    // Statement with bound values; returns rows affected.
+    virtual long execBound(const QString& sql, const std::vector<Variant>& values) = 0;
+    // Re-reads the row just inserted (identity and default values); may do nothing.
+    virtual void refreshInserted(ResultSet&, long) {}
+    virtual QString quoteIdent(const QString& name) const = 0;
+    virtual std::vector<TableEntry> tables() = 0;
+    virtual std::vector<ColumnEntry> columnsOf(const QString& catalog, const QString& table) = 0;
+
+    // Transaction statements met inside a batch share the nesting count.
+    void batchBegin() { beginTrans(); }
+    void batchCommit();
+    void batchRollback();
+
+    ado::Errors& errors_;
+    int depth_ = 0;
+};
+
+std::unique_ptr<ResultSet> makeTable(const std::vector<ColumnInfo>& cols, std::vector<Variant> cells);
+
+}  // namespace ado::detail

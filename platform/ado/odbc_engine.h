@@ -1,0 +1,54 @@
+// Engines over Qt's ODBC driver: SQL Server through unixODBC and FreeTDS,
+// and Oracle through an ODBC data source. They run the dialect natively; a
+// batch is run statement by statement so that every statement's error is
+// reported.
+#pragma once
+
+#include "platform/ado/connection_string.h"
+#include "platform/ado/engine.h"
+
+#include <QString>
+#include <memory>
+
+class QSqlError;
+
+namespace ado::detail {
+
+class OdbcEngine : public Engine {
+public:
+    static std::unique_ptr<OdbcEngine> openSqlServer(ado::Errors& errors, const ConnectionParams& p, int loginTimeoutSeconds);
+    static std::unique_ptr<OdbcEngine> openOracle(ado::Errors& errors, const ConnectionParams& p);
+    ~OdbcEngine() override;
+
+    Platform platform() const override { return platform_; }
+    void close() override;
+    QString defaultDatabase() const override { return database_; }
+    void setDefaultDatabase(const QString& name) override;
+    void setCommandTimeout(long seconds) override { timeout_ = seconds; }
+    std::unique_ptr<ResultSet> execute(const QString& text, long* recordsAffected, bool wantUpdatable) override;
+
+    // The ODBC driver name for SQL Server: "FreeTDS" when registered, else its library path.
+    static QString freeTdsDriver();
+
+protected:
+    void txBegin() override;
+    void txCommit() override;
+    void txRollback() override;
+    long execBound(const QString& sql, const std::vector<Variant>& values) override;
+    QString quoteIdent(const QString& name) const override;
+    std::vector<TableEntry> tables() override;
+    std::vector<ColumnEntry> columnsOf(const QString& catalog, const QString& table) override;
+
+private:
+    OdbcEngine(ado::Errors& errors, Platform platform);
+    void open(const QString& odbc, const QString& providerLabel, int loginTimeoutSeconds);
+    std::vector<ErrorItem> mapError(const QSqlError& e) const;
+
+    Platform platform_;
+    QString connectionName_;
+    QString database_;
+    QString password_;
+    long timeout_ = 30;
+};
+
+}  // namespace ado::detail

@@ -1,0 +1,567 @@
+#include "platform/ado/sqlite_engine.h"
+
+#include "platform/ado/sqlite_functions.h"
+#include "platform/ado/sqlite_values.h"
+#include "platform/ado/tsql_lexer.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <sqlite3.h>
+
+namespace ado::detail {
+
+namespace {
+QString qs(const char* s) { return QString::fromUtf8(s ? s : ""); }
+
+std::string lower(std::string s) {
+    for (char& c : s)
+        if (c >= 'A' && c <= 'Z') c = char(c + 32);
+    return s;
+}
+
+constexpr std::size_t kCacheLimit = 256;
+}  // namespace
+
+SqliteEngine::SqliteEngine(ado::Errors& errors) : Engine(errors) {
+    options_.parameterize = true;
+    options_.isTextColumn = [this](const std::vector<std::string>& tables, std::string_view column) {
+        std::string col = lower(std::string(column));
+        for (const std::string& t : tables)
+            for (const auto& [name, text] : columnKinds(t))
+                if (name == col) return text;
+        return false;
+    };
+}
+
+SqliteEngine::~SqliteEngine() { closeHandle(); }
+
+std::unique_ptr<SqliteEngine> SqliteEngine::openServer(ado::Errors& errors, const ConnectionParams& p) {
+    std::unique_ptr<SqliteEngine> e(new SqliteEngine(errors));
+    QString server = p.value(ADO_KEYS_SERVER);
+    QString folder = server.mid(7).trimmed().replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (folder.isEmpty()) folder = QStringLiteral(".");
+    if (!QDir(folder).exists())
+        raise(errors, providerError(E_FAIL_PROVIDER, QStringLiteral("08001"), nativeConnectionLost,
+                                    QStringLiteral("SQL Server does not exist or access denied: the folder \"%1\" of server \"%2\" does not exist.")
+                                        .arg(folder, server)));
+    e->folder_ = QDir(folder).absolutePath();
+    QString db = p.value(ADO_KEYS_DATABASE).trimmed();
+    if (db.isEmpty()) {
+        e->openHandle(QStringLiteral(":memory:"), QStringLiteral("master"));
+        return e;
+    }
+    QString file = e->findDatabaseFile(db);
+    if (file.isEmpty())
+        raise(errors, providerError(E_FAIL_PROVIDER, QStringLiteral("42000"), 4060,
+                                    QStringLiteral("Cannot open database \"%1\" requested by the login. The login failed. "
+                                                   "(There is no file \"%1.db\" in the folder \"%2\".)")
+                                        .arg(db, e->folder_)));
+    e->openHandle(file, QFileInfo(file).completeBaseName());
+    return e;
+}
+
+std::unique_ptr<SqliteEngine> SqliteEngine::openLocal(ado::Errors& errors, const QString& path) {
+    QString file = QString(path).replace(QLatin1Char('\\'), QLatin1Char('/')).trimmed();
+    QFileInfo fi(file);
+    if (file.isEmpty() || !fi.isFile())
+        raise(errors, providerError(E_FAIL_PROVIDER, QStringLiteral("3024"), 0, QStringLiteral("Could not find file '%1'.").arg(path)));
+    QFile f(file);
+    QByteArray head;
+    if (f.open(QIODevice::ReadOnly)) head = f.read(32);
+    QString ext = fi.suffix().toLower();
+    if (ext == QLatin1String("mdb") || ext == QLatin1String("accdb") || ext == QLatin1String("mde") ||
+        head.mid(4, 15) == "Standard Jet DB" || head.mid(4, 15) == "Standard ACE DB")
+        raise(errors, providerError(E_FAIL_PROVIDER, QStringLiteral("HYC00"), 0,
+                                    QStringLiteral("Access database files cannot be read on this platform: '%1'. "
+                                                   "Convert it to an SQLite database file to open it here.")
+                                        .arg(path)));
+    if (!head.isEmpty() && !head.startsWith(QByteArray("SQLite format 3\0", 16)))
+        raise(errors, providerError(E_FAIL_PROVIDER, QStringLiteral("3343"), 0, QStringLiteral("Unrecognized database format '%1'.").arg(path)));
+    std::unique_ptr<SqliteEngine> e(new SqliteEngine(errors));
+    e->local_ = true;
+    e->folder_ = fi.absolutePath();
+    e->openHandle(fi.absoluteFilePath(), fi.completeBaseName());
+    return e;
+}
+
+void SqliteEngine::openHandle(const QString& path, const QString& name) {
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    if (rc != SQLITE_OK) {
+        QString msg = qs(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+        sqlite3_close(db);
+        raise(errors_, providerError(E_FAIL_PROVIDER, QStringLiteral("08001"), nativeConnectionLost,
+                                     QStringLiteral("Cannot open the database file \"%1\" (%2).").arg(path, msg)));
+    }
+    db_ = db;
+    dbName_ = name;
+    options_.currentDatabase = name.toStdString();
+    ado::sqlite::registerExtensions(db_);
+    sqlite3_extended_result_codes(db_, 1);
+    setCommandTimeout(timeout_);
+    sqlite3_exec(db_, "PRAGMA foreign_keys = ON; PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL;", nullptr, nullptr, nullptr);
+    try {
+        refreshLengthChecks();
+    } catch (const Failure&) {
+        // a database whose schema cannot be read still opens; its statements will report it
+    }
+}
+
+void SqliteEngine::closeHandle() {
+    clearCaches();
+    if (db_) sqlite3_close_v2(db_);
+    db_ = nullptr;
+    attached_.clear();
+}
+
+void SqliteEngine::close() {
+    if (depth_ > 0 && db_) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    depth_ = 0;
+    closeHandle();
+}
+
+void SqliteEngine::clearCaches() {
+    for (auto& [sql, c] : cache_) sqlite3_finalize(c.stmt);
+    cache_.clear();
+    columnKinds_.clear();
+}
+
+void SqliteEngine::setCommandTimeout(long seconds) {
+    timeout_ = seconds;
+    if (db_) sqlite3_busy_timeout(db_, seconds <= 0 ? 3600 * 1000 : int(qMin<long>(seconds, 3600) * 1000));
+}
+
+QString SqliteEngine::findDatabaseFile(const QString& name) const {
+    QString exact = folder_ + QLatin1Char('/') + name + QStringLiteral(".db");
+    if (QFileInfo(exact).isFile()) return exact;
+    const QStringList files = QDir(folder_).entryList({QStringLiteral("*.db")}, QDir::Files);
+    for (const QString& f : files)
+        if (QFileInfo(f).completeBaseName().compare(name, Qt::CaseInsensitive) == 0) return folder_ + QLatin1Char('/') + f;
+    return QString();
+}
+
+void SqliteEngine::setDefaultDatabase(const QString& name) {
+    if (name.compare(dbName_, Qt::CaseInsensitive) == 0) return;
+    if (local_)
+        raise(errors_, providerError(adErrFeatureNotAvailable, QString(), 0,
+                                     QStringLiteral("The local file provider has no other databases.")));
+    if (depth_ > 0)
+        raise(errors_, providerError(DB_E_ERRORSINCOMMAND, QStringLiteral("25000"), 226,
+                                     QStringLiteral("The database cannot be changed inside a transaction.")));
+    QString file = findDatabaseFile(name.trimmed());
+    if (file.isEmpty())
+        raise(errors_, providerError(E_FAIL_PROVIDER, QStringLiteral("42000"), 911,
+                                     QStringLiteral("Database '%1' does not exist. Make sure that the name is entered correctly.").arg(name)));
+    closeHandle();
+    openHandle(file, QFileInfo(file).completeBaseName());
+}
+
+SqliteEngine::Failure SqliteEngine::lastError() const {
+    return Failure(sqlite::mapError(sqlite3_extended_errcode(db_), qs(sqlite3_errmsg(db_))));
+}
+
+sqlite3_stmt* SqliteEngine::prepare(const std::string& sql) const {
+    sqlite3_stmt* s = nullptr;
+    if (sqlite3_prepare_v2(db_, sql.data(), int(sql.size()), &s, nullptr) != SQLITE_OK) fail();
+    return s;
+}
+
+void SqliteEngine::exec(const char* sql) const {
+    if (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) != SQLITE_OK) fail();
+}
+
+void SqliteEngine::txBegin() {
+    try {
+        exec("BEGIN");
+    } catch (const Failure& f) {
+        raise(errors_, f.items.front());
+    }
+}
+
+void SqliteEngine::txCommit() {
+    try {
+        exec("COMMIT");
+    } catch (const Failure& f) {
+        raise(errors_, f.items.front());
+    }
+}
+
+void SqliteEngine::txRollback() {
+    if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+std::unique_ptr<ResultSet> SqliteEngine::execute(const QString& text, long* recordsAffected, bool wantUpdatable) {
+    if (!db_) raise(errors_, providerError(adErrInvalidConnection, QString(), 0, QStringLiteral("The connection is closed.")));
+    QByteArray utf8 = text.toUtf8();
+    tsql::Batch batch = tsql::translate(std::string_view(utf8.constData(), size_t(utf8.size())), options_);
+    std::vector<ErrorItem> errs;
+    for (const std::string& db : batch.databases) {
+        try {
+            attach(db);
+        } catch (const Failure& f) {
+            errs.insert(errs.end(), f.items.begin(), f.items.end());
+        }
+    }
+    std::unique_ptr<ResultSet> last;
+    long affected = 0;
+    bool anyDml = false;
+    for (const tsql::Statement& st : batch.statements) {
+        try {
+            run(st, last, affected, anyDml, wantUpdatable);
+        } catch (const Failure& f) {
+            errs.insert(errs.end(), f.items.begin(), f.items.end());
+        } catch (const AdoError& e) {
+            errs.push_back(e.item());
+        }
+    }
+    if (recordsAffected) *recordsAffected = anyDml ? affected : -1;
+    if (!errs.empty()) {
+        errors_.Clear();
+        for (const ErrorItem& e : errs) errors_.Add(e);
+        throw AdoError(errs.front());
+    }
+    return last;
+}
+
+void SqliteEngine::run(const tsql::Statement& st, std::unique_ptr<ResultSet>& last, long& affected, bool& anyDml, bool updatable) {
+    using tsql::Kind;
+    switch (st.kind) {
+    case Kind::Begin: batchBegin(); return;
+    case Kind::Commit: batchCommit(); return;
+    case Kind::Rollback: batchRollback(); return;
+    case Kind::NoOp: return;
+    case Kind::Use: setDefaultDatabase(QString::fromStdString(st.sql)); return;
+    case Kind::Unsupported:
+        throw Failure({providerError(DB_E_ERRORSINCOMMAND, QStringLiteral("42000"), 2812,
+                                     QStringLiteral("Statements of this kind cannot run on the embedded engine: %1.")
+                                         .arg(QString::fromStdString(st.sql)))});
+    case Kind::IfExists: {
+        sqlite3_stmt* s = prepare("SELECT EXISTS(" + st.sql + ")");
+        int rc = sqlite3_step(s);
+        bool found = rc == SQLITE_ROW && sqlite3_column_int(s, 0) != 0;
+        if (rc != SQLITE_ROW) {
+            sqlite3_reset(s);
+            Failure f = lastError();
+            sqlite3_finalize(s);
+            throw f;
+        }
+        sqlite3_finalize(s);
+        if (found != st.negate)
+            for (const tsql::Statement& inner : st.body) run(inner, last, affected, anyDml, updatable);
+        return;
+    }
+    case Kind::Sql: break;
+    }
+
+    Cached scratch;
+    Cached* entry = &scratch;
+    bool cached = st.isQuery;
+    if (cached) {
+        auto it = cache_.find(st.sql);
+        if (it == cache_.end()) {
+            if (cache_.size() >= kCacheLimit) clearCaches();
+            Cached c;
+            c.stmt = prepare(st.sql);
+            it = cache_.emplace(st.sql, std::move(c)).first;
+        }
+        entry = &it->second;
+    } else {
+        scratch.stmt = prepare(st.sql);
+    }
+    sqlite3_stmt* s = entry->stmt;
+    for (size_t i = 0; i < st.params.size(); ++i) {
+        const tsql::Param& p = st.params[i];
+        int idx = int(i) + 1;
+        if (p.kind == tsql::Param::Kind::Integer) sqlite3_bind_int64(s, idx, p.integer);
+        else if (p.kind == tsql::Param::Kind::Real) sqlite3_bind_double(s, idx, p.real);
+        else sqlite3_bind_text(s, idx, p.text.data(), int(p.text.size()), SQLITE_STATIC);
+    }
+    struct Done {
+        sqlite3_stmt* s;
+        bool keep;
+        ~Done() {
+            if (keep) {
+                sqlite3_reset(s);
+                sqlite3_clear_bindings(s);
+            } else {
+                sqlite3_finalize(s);
+            }
+        }
+    } done{s, cached};
+
+    if (sqlite3_column_count(s) > 0) {
+        last = readRows(s, *entry, updatable);
+        return;
+    }
+    sqlite3_int64 before = sqlite3_total_changes64(db_);
+    int rc = sqlite3_step(s);
+    if (rc != SQLITE_DONE && rc != SQLITE_ROW) {
+        sqlite3_reset(s);
+        fail();
+    }
+    if (st.isDdl) {
+        clearCaches();
+        refreshLengthChecks();
+    } else {
+        affected += long(sqlite3_total_changes64(db_) - before);
+        anyDml = true;
+    }
+}
+
+std::unique_ptr<ResultSet> SqliteEngine::readRows(sqlite3_stmt* s, Cached& entry, bool updatable) {
+    int cc = sqlite3_column_count(s);
+    if (!entry.columns || int(entry.columns->size()) != cc) {
+        auto cols = std::make_shared<std::vector<ColumnInfo>>();
+        entry.untyped = false;
+        for (int i = 0; i < cc; ++i) {
+            ColumnInfo c;
+            c.name = qs(sqlite3_column_name(s, i));
+            c.origin = qs(sqlite3_column_origin_name(s, i));
+            if (const char* decl = sqlite3_column_decltype(s, i)) {
+                sqlite::DeclaredType t = sqlite::typeFromDecl(decl);
+                c.type = t.type;
+                c.definedSize = t.size;
+                c.scale = t.scale;
+            } else {
+                c.typed = false;
+                c.definedSize = 255;
+                entry.untyped = true;
+            }
+            cols->push_back(std::move(c));
+        }
+        entry.columns = std::move(cols);
+    }
+    auto rs = std::make_unique<ResultSet>();
+    rs->columns = entry.columns;
+    int rc;
+    bool first = true;
+    while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+        if (first && entry.untyped) {
+            auto own = std::make_shared<std::vector<ColumnInfo>>(*entry.columns);
+            for (int i = 0; i < cc; ++i)
+                if (!(*own)[size_t(i)].typed) (*own)[size_t(i)].type = sqlite::typeFromValue(s, i);
+            rs->columns = std::move(own);
+        }
+        first = false;
+        const std::vector<ColumnInfo>& cols = *rs->columns;
+        for (int i = 0; i < cc; ++i) rs->cells.push_back(sqlite::readColumn(s, i, cols[size_t(i)]));
+    }
+    if (rc != SQLITE_DONE) {
+        sqlite3_reset(s);
+        fail();
+    }
+    rs->deleted.assign(size_t(rs->rowCount()), 0);
+    if (updatable) findTable(s, *rs);
+    return rs;
+}
+
+// The one table every column comes from, and the key columns that find a row.
+void SqliteEngine::findTable(sqlite3_stmt* s, ResultSet& rs) {
+    int cc = sqlite3_column_count(s);
+    const char* table = cc ? sqlite3_column_table_name(s, 0) : nullptr;
+    const char* db = cc ? sqlite3_column_database_name(s, 0) : nullptr;
+    if (!table || !db) return;
+    for (int i = 1; i < cc; ++i) {
+        const char* t = sqlite3_column_table_name(s, i);
+        const char* d = sqlite3_column_database_name(s, i);
+        if (!t || !d || qstrcmp(t, table) != 0 || qstrcmp(d, db) != 0) return;
+    }
+    rs.table = quoteIdent(qs(db)) + QLatin1Char('.') + quoteIdent(qs(table));
+    std::string sql = "SELECT name FROM pragma_table_info(?, ?) WHERE pk > 0 ORDER BY pk";
+    sqlite3_stmt* p = prepare(sql);
+    sqlite3_bind_text(p, 1, table, -1, SQLITE_TRANSIENT);
+    sqlite3_bind_text(p, 2, db, -1, SQLITE_TRANSIENT);
+    std::vector<int> keys;
+    bool complete = true;
+    while (sqlite3_step(p) == SQLITE_ROW) {
+        QString pk = qs(reinterpret_cast<const char*>(sqlite3_column_text(p, 0)));
+        int found = -1;
+        for (int i = 0; i < cc; ++i)
+            if ((*rs.columns)[size_t(i)].origin.compare(pk, Qt::CaseInsensitive) == 0) found = i;
+        if (found < 0) complete = false;
+        keys.push_back(found);
+    }
+    sqlite3_finalize(p);
+    if (complete) rs.keyColumns = keys;
+}
+
+void SqliteEngine::attach(const std::string& name) {
+    for (const std::string& a : attached_)
+        if (tsql::equalsNoCase(a, name)) return;
+    QString file = findDatabaseFile(QString::fromStdString(name));
+    if (file.isEmpty())
+        throw Failure({providerError(DB_E_ERRORSINCOMMAND, QStringLiteral("42000"), 911,
+                                     QStringLiteral("Database '%1' does not exist. Make sure that the name is entered correctly.")
+                                         .arg(QString::fromStdString(name)))});
+    sqlite3_stmt* s = prepare("ATTACH DATABASE ? AS \"" + name + "\"");
+    QByteArray path = file.toUtf8();
+    sqlite3_bind_text(s, 1, path.constData(), int(path.size()), SQLITE_TRANSIENT);
+    int rc = sqlite3_step(s);
+    if (rc != SQLITE_DONE) {
+        sqlite3_reset(s);
+        Failure f = lastError();
+        sqlite3_finalize(s);
+        throw f;
+    }
+    sqlite3_finalize(s);
+    attached_.push_back(name);
+    clearCaches();
+    refreshLengthChecks();
+}
+
+// SQLite keeps any length of text in a varchar(n) column; SQL Server refuses
+// text longer than n (error 8152). Temporary triggers, rebuilt whenever the
+// schema changes, check the declared lengths on every insert and update.
+void SqliteEngine::refreshLengthChecks() {
+    std::vector<std::string> drop;
+    {
+        sqlite3_stmt* s = prepare("SELECT name FROM temp.sqlite_master WHERE type = 'trigger' AND substr(name, 1, 11) = 'planta_len_'");
+        while (sqlite3_step(s) == SQLITE_ROW) drop.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)));
+        sqlite3_finalize(s);
+    }
+    for (const std::string& t : drop) exec(("DROP TRIGGER temp.\"" + t + "\"").c_str());
+
+    std::vector<std::string> schemas{"main"};
+    schemas.insert(schemas.end(), attached_.begin(), attached_.end());
+    int n = 0;
+    for (const std::string& schema : schemas) {
+        std::string q = "SELECT m.name, p.name, p.type FROM \"" + schema + "\".sqlite_master m, pragma_table_info(m.name, '" +
+                        schema + "') p WHERE m.type = 'table' AND m.name NOT LIKE 'sqlite%' ORDER BY m.name, p.cid";
+        sqlite3_stmt* s = prepare(q);
+        std::string table, cond;
+        auto flush = [&]() {
+            if (!table.empty() && !cond.empty()) {
+                QString target = quoteIdent(QString::fromStdString(schema)) + QLatin1Char('.') + quoteIdent(QString::fromStdString(table));
+                std::string on = target.toStdString();
+                std::string body = " WHEN " + cond + " BEGIN SELECT RAISE(ABORT, 'String or binary data would be truncated.'); END";
+                exec(("CREATE TEMP TRIGGER \"planta_len_" + std::to_string(n) + "_i\" BEFORE INSERT ON " + on + body).c_str());
+                exec(("CREATE TEMP TRIGGER \"planta_len_" + std::to_string(n) + "_u\" BEFORE UPDATE ON " + on + body).c_str());
+                ++n;
+            }
+            cond.clear();
+        };
+        while (sqlite3_step(s) == SQLITE_ROW) {
+            std::string t = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+            std::string col = reinterpret_cast<const char*>(sqlite3_column_text(s, 1));
+            const char* decl = reinterpret_cast<const char*>(sqlite3_column_text(s, 2));
+            if (t != table) {
+                flush();
+                table = t;
+            }
+            sqlite::DeclaredType dt = sqlite::typeFromDecl(decl);
+            bool bounded = (dt.type == adVarChar || dt.type == adChar || dt.type == adVarWChar || dt.type == adWChar) &&
+                           decl && std::string_view(decl).find('(') != std::string_view::npos && dt.size < 2147483647;
+            if (!bounded) continue;
+            std::string quoted = quoteIdent(QString::fromStdString(col)).toStdString();
+            if (!cond.empty()) cond += " OR ";
+            cond += "length(rtrim(NEW." + quoted + ", ' ')) > " + std::to_string(dt.size);
+        }
+        flush();
+        sqlite3_finalize(s);
+    }
+}
+
+const std::vector<std::pair<std::string, bool>>& SqliteEngine::columnKinds(const std::string& table) {
+    std::string key = lower(table);
+    auto it = columnKinds_.find(key);
+    if (it != columnKinds_.end()) return it->second;
+    std::vector<std::pair<std::string, bool>> cols;
+    sqlite3_stmt* s = nullptr;
+    if (sqlite3_prepare_v2(db_, "SELECT name, type FROM pragma_table_info(?)", -1, &s, nullptr) == SQLITE_OK) {
+        sqlite3_bind_text(s, 1, table.data(), int(table.size()), SQLITE_TRANSIENT);
+        while (sqlite3_step(s) == SQLITE_ROW) {
+            const char* decl = reinterpret_cast<const char*>(sqlite3_column_text(s, 1));
+            cols.emplace_back(lower(reinterpret_cast<const char*>(sqlite3_column_text(s, 0))),
+                              sqlite::isTextType(sqlite::typeFromDecl(decl).type));
+        }
+    }
+    sqlite3_finalize(s);
+    return columnKinds_.emplace(key, std::move(cols)).first->second;
+}
+
+long SqliteEngine::execBound(const QString& sql, const std::vector<Variant>& values) {
+    try {
+        QByteArray u = sql.toUtf8();
+        sqlite3_stmt* s = prepare(std::string(u.constData(), size_t(u.size())));
+        for (size_t i = 0; i < values.size(); ++i) sqlite::bindVariant(s, int(i) + 1, values[i]);
+        int rc = sqlite3_step(s);
+        if (rc != SQLITE_DONE) {
+            sqlite3_reset(s);
+            Failure f = lastError();
+            sqlite3_finalize(s);
+            throw f;
+        }
+        sqlite3_finalize(s);
+        return long(sqlite3_changes(db_));
+    } catch (const Failure& f) {
+        for (const ErrorItem& e : f.items) errors_.Add(e);
+        throw AdoError(f.items.front());
+    }
+}
+
+void SqliteEngine::refreshInserted(ResultSet& rs, long row) {
+    QStringList cols;
+    for (const ColumnInfo& c : *rs.columns) cols << quoteIdent(c.origin);
+    QByteArray sql = QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?").arg(cols.join(','), rs.table).toUtf8();
+    sqlite3_stmt* s = nullptr;
+    if (sqlite3_prepare_v2(db_, sql.constData(), int(sql.size()), &s, nullptr) != SQLITE_OK) return;
+    sqlite3_bind_int64(s, 1, sqlite3_last_insert_rowid(db_));
+    if (sqlite3_step(s) == SQLITE_ROW)
+        for (int i = 0; i < rs.columnCount(); ++i) rs.at(row, i) = sqlite::readColumn(s, i, (*rs.columns)[size_t(i)]);
+    sqlite3_finalize(s);
+}
+
+QString SqliteEngine::quoteIdent(const QString& name) const {
+    return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
+}
+
+std::vector<TableEntry> SqliteEngine::tables() {
+    std::vector<TableEntry> out;
+    std::vector<std::pair<QString, std::string>> schemas{{dbName_, "main"}};
+    for (const std::string& a : attached_) schemas.emplace_back(QString::fromStdString(a), a);
+    for (const auto& [catalog, schema] : schemas) {
+        sqlite3_stmt* s = prepare("SELECT name, type FROM \"" + schema + "\".sqlite_master WHERE type IN ('table', 'view') ORDER BY name");
+        while (sqlite3_step(s) == SQLITE_ROW) {
+            QString name = qs(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)));
+            QString type = qs(reinterpret_cast<const char*>(sqlite3_column_text(s, 1)));
+            out.push_back({catalog, name,
+                           name.startsWith(QLatin1String("sqlite_")) ? QStringLiteral("SYSTEM TABLE")
+                           : type == QLatin1String("view")           ? QStringLiteral("VIEW")
+                                                                     : QStringLiteral("TABLE")});
+        }
+        sqlite3_finalize(s);
+    }
+    return out;
+}
+
+std::vector<ColumnEntry> SqliteEngine::columnsOf(const QString& catalog, const QString& table) {
+    std::string schema = "main";
+    QString cat = dbName_;
+    if (!catalog.isEmpty() && catalog.compare(dbName_, Qt::CaseInsensitive) != 0) {
+        if (findDatabaseFile(catalog).isEmpty()) return {};
+        try {
+            attach(catalog.toStdString());
+        } catch (const Failure& f) {
+            raise(errors_, f.items.front());
+        }
+        schema = catalog.toStdString();
+        cat = catalog;
+    }
+    std::vector<ColumnEntry> out;
+    std::string q = "SELECT m.name, p.name, p.type, p.\"notnull\" FROM \"" + schema + "\".sqlite_master m, pragma_table_info(m.name, '" +
+                    schema + "') p WHERE m.type IN ('table', 'view') AND (?1 IS NULL OR m.name = ?1 COLLATE NOCASE) ORDER BY m.name, p.cid";
+    sqlite3_stmt* s = prepare(q);
+    QByteArray t = table.toUtf8();
+    if (!table.isEmpty()) sqlite3_bind_text(s, 1, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+    while (sqlite3_step(s) == SQLITE_ROW) {
+        const char* decl = reinterpret_cast<const char*>(sqlite3_column_text(s, 2));
+        out.push_back({cat, qs(reinterpret_cast<const char*>(sqlite3_column_text(s, 0))),
+                       qs(reinterpret_cast<const char*>(sqlite3_column_text(s, 1))), sqlite::typeFromDecl(decl).type,
+                       sqlite3_column_int(s, 3) == 0});
+    }
+    sqlite3_finalize(s);
+    return out;
+}
+
+}  // namespace ado::detail

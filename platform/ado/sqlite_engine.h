@@ -1,0 +1,84 @@
+// The embedded engine: one SQLite file per database, all in the server's
+// folder ("sqlite:<folder>"), or one file for the local file provider. Other
+// databases of the same folder named in a statement (db.dbo.table) are
+// attached on first use.
+#pragma once
+
+#include "platform/ado/connection_string.h"
+#include "platform/ado/engine.h"
+#include "platform/ado/sqlserver_to_sqlite.h"
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace ado::detail {
+
+class SqliteEngine : public Engine {
+public:
+    static std::unique_ptr<SqliteEngine> openServer(ado::Errors& errors, const ConnectionParams& p);
+    static std::unique_ptr<SqliteEngine> openLocal(ado::Errors& errors, const QString& path);
+    ~SqliteEngine() override;
+
+    Platform platform() const override { return local_ ? Platform::LocalFile : Platform::Sqlite; }
+    void close() override;
+    QString defaultDatabase() const override { return dbName_; }
+    void setDefaultDatabase(const QString& name) override;
+    void setCommandTimeout(long seconds) override;
+    std::unique_ptr<ResultSet> execute(const QString& text, long* recordsAffected, bool wantUpdatable) override;
+
+    sqlite3* handle() const { return db_; }
+
+protected:
+    void txBegin() override;
+    void txCommit() override;
+    void txRollback() override;
+    long execBound(const QString& sql, const std::vector<Variant>& values) override;
+    void refreshInserted(ResultSet& rs, long row) override;
+    QString quoteIdent(const QString& name) const override;
+    std::vector<TableEntry> tables() override;
+    std::vector<ColumnEntry> columnsOf(const QString& catalog, const QString& table) override;
+
+private:
+    struct Cached {
+        sqlite3_stmt* stmt = nullptr;
+        std::shared_ptr<const std::vector<ColumnInfo>> columns;
+        bool untyped = false;
+    };
+    // A failed statement: every provider error it reported.
+    struct Failure : AdoError {
+        explicit Failure(std::vector<ErrorItem> all) : AdoError(all.front()), items(std::move(all)) {}
+        std::vector<ErrorItem> items;
+    };
+
+    explicit SqliteEngine(ado::Errors& errors);
+    void openHandle(const QString& path, const QString& name);
+    void closeHandle();
+    Failure lastError() const;  // the handle's last error
+    [[noreturn]] void fail() const { throw lastError(); }
+    sqlite3_stmt* prepare(const std::string& sql) const;
+    void exec(const char* sql) const;
+    void run(const tsql::Statement& st, std::unique_ptr<ResultSet>& last, long& affected, bool& anyDml, bool updatable);
+    std::unique_ptr<ResultSet> readRows(sqlite3_stmt* s, Cached& entry, bool updatable);
+    void findTable(sqlite3_stmt* s, ResultSet& rs);
+    void attach(const std::string& name);
+    QString findDatabaseFile(const QString& name) const;
+    void refreshLengthChecks();
+    void clearCaches();
+    const std::vector<std::pair<std::string, bool>>& columnKinds(const std::string& table);
+
+    sqlite3* db_ = nullptr;
+    QString folder_, dbName_;
+    bool local_ = false;
+    long timeout_ = 30;
+    tsql::Options options_;
+    std::unordered_map<std::string, Cached> cache_;
+    std::unordered_map<std::string, std::vector<std::pair<std::string, bool>>> columnKinds_;
+    std::vector<std::string> attached_;
+};
+
+}  // namespace ado::detail

@@ -1,0 +1,242 @@
+#include "platform/ado/sqlite_values.h"
+
+#include "platform/ado/datetext.h"
+
+#include <QRegularExpression>
+#include <sqlite3.h>
+
+#include <cmath>
+#include <cstring>
+
+namespace ado::sqlite {
+
+namespace {
+bool is(const char* base, std::initializer_list<const char*> names) {
+    for (const char* n : names)
+        if (std::strcmp(base, n) == 0) return true;
+    return false;
+}
+}  // namespace
+
+DeclaredType typeFromDecl(const char* decl) {
+    DeclaredType t;
+    if (!decl) return t;
+    char base[40] = {};
+    size_t i = 0;
+    const char* p = decl;
+    while (*p == ' ') ++p;
+    for (; *p && *p != '(' && i + 1 < sizeof base; ++p) base[i++] = char(std::tolower(static_cast<unsigned char>(*p)));
+    while (i > 0 && base[i - 1] == ' ') base[--i] = 0;
+    long n1 = -1, n2 = -1;
+    bool max = false;
+    if (*p == '(') {
+        max = std::strstr(p, "max") || std::strstr(p, "MAX");
+        n1 = std::strtol(p + 1, nullptr, 10);
+        if (const char* c = std::strchr(p, ',')) n2 = std::strtol(c + 1, nullptr, 10);
+    }
+    auto sized = [&](long type, long deflt) {
+        t.type = type;
+        t.size = max ? 2147483647 : (n1 > 0 ? n1 : deflt);
+    };
+    if (is(base, {"int", "integer", "int4", "mediumint"})) t = {adInteger, 4, -1};
+    else if (is(base, {"smallint", "int2"})) t = {adSmallInt, 2, -1};
+    else if (is(base, {"tinyint"})) t = {adTinyInt, 1, -1};
+    else if (is(base, {"bigint", "int8"})) t = {adBigInt, 8, -1};
+    else if (is(base, {"bit", "boolean", "bool"})) t = {adBoolean, 2, -1};
+    else if (is(base, {"float", "double", "double precision"})) t = {adDouble, 8, -1};
+    else if (is(base, {"real"})) t = {adSingle, 4, -1};
+    else if (is(base, {"money"})) t = {adCurrency, 8, 4};
+    else if (is(base, {"smallmoney"})) t = {adCurrency, 4, 4};
+    else if (is(base, {"decimal", "numeric", "dec"})) t = {adNumeric, 19, n2 >= 0 ? int(n2) : (n1 >= 0 ? 0 : 0)};
+    else if (is(base, {"datetime", "datetime2", "smalldatetime", "timestamp", "datetimeoffset"})) t = {adDBTimeStamp, 16, -1};
+    else if (is(base, {"date"})) t = {adDBDate, 6, -1};
+    else if (is(base, {"time"})) t = {adDBTime, 6, -1};
+    else if (is(base, {"varchar", "character varying"})) sized(adVarChar, 1);
+    else if (is(base, {"char", "character"})) sized(adChar, 1);
+    else if (is(base, {"nvarchar", "national character varying"})) sized(adVarWChar, 1);
+    else if (is(base, {"nchar", "national character"})) sized(adWChar, 1);
+    else if (is(base, {"text", "clob"})) t = {adLongVarChar, 2147483647, -1};
+    else if (is(base, {"ntext"})) t = {adLongVarWChar, 1073741823, -1};
+    else if (is(base, {"image", "blob"})) t = {adLongVarBinary, 2147483647, -1};
+    else if (is(base, {"varbinary", "binary"})) sized(max ? adLongVarBinary : adVarBinary, 1);
+    else if (is(base, {"uniqueidentifier"})) t = {adGUID, 16, -1};
+    else if (std::strstr(base, "int")) t = {adInteger, 4, -1};
+    else if (std::strstr(base, "char") || std::strstr(base, "text") || std::strstr(base, "clob")) t = {adVarChar, 255, -1};
+    else if (std::strstr(base, "real") || std::strstr(base, "floa") || std::strstr(base, "doub")) t = {adDouble, 8, -1};
+    else t = {adNumeric, 19, -1};
+    return t;
+}
+
+bool isTextType(long t) {
+    return t == adChar || t == adVarChar || t == adLongVarChar || t == adWChar || t == adVarWChar || t == adLongVarWChar || t == adBSTR;
+}
+
+bool isDateType(long t) { return t == adDate || t == adDBDate || t == adDBTime || t == adDBTimeStamp; }
+
+namespace {
+std::string_view columnText(sqlite3_stmt* st, int col) {
+    const char* p = reinterpret_cast<const char*>(sqlite3_column_text(st, col));
+    return std::string_view(p ? p : "", size_t(sqlite3_column_bytes(st, col)));
+}
+
+// "yyyy-mm-dd hh:mm:ss" exactly: what the engine's date functions return.
+bool looksLikeStoredDate(std::string_view s) {
+    datetext::Parts p;
+    return s.size() >= 19 && s[10] == ' ' && datetext::parseIso(s, p);
+}
+
+QString asText(sqlite3_stmt* st, int col, int storage) {
+    if (storage == SQLITE_FLOAT) {
+        double d = sqlite3_column_double(st, col);
+        if (d == std::floor(d) && std::fabs(d) < 1e15) return QString::number(static_cast<long long>(d));
+        return QString::number(d, 'g', 15);
+    }
+    if (storage == SQLITE_BLOB)
+        return QString::fromLatin1(static_cast<const char*>(sqlite3_column_blob(st, col)), sqlite3_column_bytes(st, col));
+    std::string_view v = columnText(st, col);
+    return QString::fromUtf8(v.data(), qsizetype(v.size()));
+}
+}  // namespace
+
+long typeFromValue(sqlite3_stmt* st, int col) {
+    switch (sqlite3_column_type(st, col)) {
+    case SQLITE_INTEGER: {
+        sqlite3_int64 v = sqlite3_column_int64(st, col);
+        return v >= INT32_MIN && v <= INT32_MAX ? adInteger : adBigInt;
+    }
+    case SQLITE_FLOAT: return adDouble;
+    case SQLITE_BLOB: return adLongVarBinary;
+    case SQLITE_TEXT: return looksLikeStoredDate(columnText(st, col)) ? adDBTimeStamp : adVarChar;
+    default: return adVarChar;
+    }
+}
+
+Variant readColumn(sqlite3_stmt* st, int col, const detail::ColumnInfo& info) {
+    int storage = sqlite3_column_type(st, col);
+    if (storage == SQLITE_NULL) return Variant::null();
+    switch (info.type) {
+    case adInteger:
+    case adSmallInt:
+    case adTinyInt:
+    case adBigInt:
+        if (storage == SQLITE_TEXT) return Variant(static_cast<long long>(std::llround(QString(asText(st, col, storage)).trimmed().toDouble())));
+        if (storage == SQLITE_FLOAT) return Variant(static_cast<long long>(std::llround(sqlite3_column_double(st, col))));
+        return Variant(static_cast<long long>(sqlite3_column_int64(st, col)));
+    case adBoolean:
+        if (storage == SQLITE_TEXT) {
+            QString t = asText(st, col, storage).trimmed();
+            return Variant(t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 || t.toDouble() != 0.0);
+        }
+        return Variant(sqlite3_column_double(st, col) != 0.0);
+    case adDouble:
+    case adSingle: return Variant(sqlite3_column_double(st, col));
+    case adCurrency:
+        if (storage == SQLITE_INTEGER) return Variant(rt::Currency{sqlite3_column_int64(st, col) * 10000});
+        return Variant(rt::Currency::fromDouble(sqlite3_column_double(st, col)));
+    case adNumeric:
+        if (info.typed && info.scale >= 0 && info.scale <= 4) {
+            if (storage == SQLITE_INTEGER) return Variant(rt::Currency{sqlite3_column_int64(st, col) * 10000});
+            return Variant(rt::Currency::fromDouble(sqlite3_column_double(st, col)));
+        }
+        if (storage == SQLITE_INTEGER) return Variant(static_cast<long long>(sqlite3_column_int64(st, col)));
+        if (storage == SQLITE_TEXT) return Variant(asText(st, col, storage));
+        return Variant(sqlite3_column_double(st, col));
+    case adDate:
+    case adDBDate:
+    case adDBTime:
+    case adDBTimeStamp: {
+        if (storage == SQLITE_INTEGER || storage == SQLITE_FLOAT) return Variant(rt::Date{sqlite3_column_double(st, col)});
+        datetext::Parts p;
+        std::string_view v = columnText(st, col);
+        if (datetext::parseAny(v, p)) return Variant(rt::Date{datetext::toSerial(p)});
+        return Variant(asText(st, col, storage));
+    }
+    default:
+        if (!info.typed) {
+            if (storage == SQLITE_INTEGER) return Variant(static_cast<long long>(sqlite3_column_int64(st, col)));
+            if (storage == SQLITE_FLOAT) return Variant(sqlite3_column_double(st, col));
+        }
+        return Variant(asText(st, col, storage));
+    }
+}
+
+void bindVariant(sqlite3_stmt* st, int index, const Variant& v) {
+    switch (v.kind()) {
+    case Variant::Kind::Empty:
+    case Variant::Kind::Null: sqlite3_bind_null(st, index); break;
+    case Variant::Kind::Bool: sqlite3_bind_int(st, index, v.toBool() ? 1 : 0); break;
+    case Variant::Kind::Int: sqlite3_bind_int64(st, index, v.toInt64()); break;
+    case Variant::Kind::Double: sqlite3_bind_double(st, index, v.toDouble()); break;
+    case Variant::Kind::Currency: sqlite3_bind_double(st, index, v.toCurrency().toDouble()); break;
+    case Variant::Kind::Date: {
+        std::string s = datetext::canonical(datetext::fromSerial(v.toDate().serial));
+        sqlite3_bind_text(st, index, s.data(), int(s.size()), SQLITE_TRANSIENT);
+        break;
+    }
+    case Variant::Kind::Text: {
+        QByteArray u = v.toString().toUtf8();
+        sqlite3_bind_text(st, index, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+        break;
+    }
+    }
+}
+
+std::vector<ErrorItem> mapError(int code, const QString& message) {
+    auto item = [](long number, const char* state, long native, const QString& text) {
+        return detail::providerError(number, QString::fromLatin1(state), native, text);
+    };
+    auto captured = [&](const char* pattern) {
+        QRegularExpressionMatch m = QRegularExpression(QString::fromLatin1(pattern)).match(message);
+        return m.hasMatch() ? m.captured(1) : QString();
+    };
+    auto terminated = [&](ErrorItem first) {
+        return std::vector<ErrorItem>{first, item(first.Number, "01000", 3621, QStringLiteral("The statement has been terminated."))};
+    };
+    const long DB_E_CANTCONVERTVALUE = static_cast<long>(static_cast<int>(0x80040E07u));
+    const long DB_E_TIMEOUT = static_cast<long>(static_cast<int>(0x80040E31u));
+    int primary = code & 0xFF;
+
+    if (message.contains(QLatin1String("String or binary data would be truncated")))
+        return terminated(item(DB_E_DATAOVERFLOW, "22001", nativeTruncation, QStringLiteral("String or binary data would be truncated.")));
+    if (code == SQLITE_CONSTRAINT_UNIQUE || code == SQLITE_CONSTRAINT_PRIMARYKEY)
+        return terminated(item(DB_E_INTEGRITYVIOLATION, "23000", nativeUniqueKey,
+                               QStringLiteral("Violation of PRIMARY KEY or UNIQUE KEY constraint. Cannot insert duplicate key (%1).").arg(message)));
+    if (code == SQLITE_CONSTRAINT_NOTNULL)
+        return terminated(item(DB_E_INTEGRITYVIOLATION, "23000", 515,
+                               QStringLiteral("Cannot insert the value NULL into column '%1'; column does not allow nulls.")
+                                   .arg(captured("NOT NULL constraint failed: (.*)$"))));
+    if (primary == SQLITE_CONSTRAINT)
+        return terminated(item(DB_E_INTEGRITYVIOLATION, "23000", nativeConstraint,
+                               QStringLiteral("The statement conflicted with a constraint (%1).").arg(message)));
+    if (message.startsWith(QLatin1String("Conversion failed")) || message.startsWith(QLatin1String("Error converting")))
+        return terminated(item(DB_E_CANTCONVERTVALUE, "22018", 245, message));
+    if (message.startsWith(QLatin1String("no such table")))
+        return {item(DB_E_NOTABLE, "42S02", nativeNoObject,
+                     QStringLiteral("Invalid object name '%1'.").arg(captured("no such table: (.*)$")))};
+    if (message.startsWith(QLatin1String("no such column")))
+        return {item(DB_E_ERRORSINCOMMAND, "42S22", 207, QStringLiteral("Invalid column name '%1'.").arg(captured("no such column: (.*)$")))};
+    if (message.startsWith(QLatin1String("no such function")))
+        return {item(DB_E_ERRORSINCOMMAND, "42000", 195,
+                     QStringLiteral("'%1' is not a recognized built-in function name.").arg(captured("no such function: (.*)$")))};
+    if (message.contains(QLatin1String("syntax error")) || message.startsWith(QLatin1String("incomplete input")) ||
+        message.startsWith(QLatin1String("unrecognized token"))) {
+        QString near = captured("near \"(.*)\"");
+        return {item(DB_E_ERRORSINCOMMAND, "42000", nativeSyntax,
+                     near.isEmpty() ? QStringLiteral("Incorrect syntax (%1).").arg(message)
+                                    : QStringLiteral("Incorrect syntax near '%1'.").arg(near))};
+    }
+    if (message.startsWith(QLatin1String("ambiguous column name")))
+        return {item(DB_E_ERRORSINCOMMAND, "42000", 209, QStringLiteral("Ambiguous column name '%1'.").arg(captured("ambiguous column name: (.*)$")))};
+    if (message.contains(QLatin1String("already exists")))
+        return {item(DB_E_ERRORSINCOMMAND, "42S01", 2714, QStringLiteral("There is already an object named in the database (%1).").arg(message))};
+    if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
+        return {item(DB_E_TIMEOUT, "HYT00", 1222, QStringLiteral("Lock request time out period exceeded."))};
+    if (primary == SQLITE_IOERR || primary == SQLITE_CANTOPEN || primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT)
+        return {item(E_FAIL_PROVIDER, "08S01", nativeConnectionLost,
+                     QStringLiteral("General network error: the database file cannot be read (%1).").arg(message))};
+    if (primary == SQLITE_READONLY)
+        return {item(E_FAIL_PROVIDER, "42000", 3906, QStringLiteral("Failed to update database because the database is read-only."))};
+    return {item(DB_E_ERRORSINCOMMAND, "42000", 0, message)};
+}
+
+}  // namespace ado::sqlite

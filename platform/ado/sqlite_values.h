@@ -1,0 +1,32 @@
+// Values between SQLite and the data-access objects: the ADO type of a
+// declared column type, reading a column as a Variant, binding a Variant, and
+// the provider error an engine failure stands for.
+#pragma once
+
+#include "platform/ado/engine.h"
+
+#include <vector>
+
+struct sqlite3_stmt;
+
+namespace ado::sqlite {
+
+struct DeclaredType {
+    long type = adVarChar;
+    long size = 0;
+    int scale = -1;
+};
+DeclaredType typeFromDecl(const char* decl);
+bool isTextType(long adoType);
+bool isDateType(long adoType);
+
+// ADO type of an expression column, from the value it holds.
+long typeFromValue(sqlite3_stmt* st, int col);
+Variant readColumn(sqlite3_stmt* st, int col, const detail::ColumnInfo& info);
+void bindVariant(sqlite3_stmt* st, int index, const Variant& v);
+
+// The provider errors a failed statement reports (a constraint or truncation
+// error is followed by "The statement has been terminated.", as on SQL Server).
+std::vector<ErrorItem> mapError(int extendedCode, const QString& message);
+
+}  // namespace ado::sqlite

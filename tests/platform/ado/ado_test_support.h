@@ -1,0 +1,30 @@
+// A throw-away "sqlite:" server folder for the data-access tests.
+#pragma once
+
+#include "platform/ado/ado.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace adotest {
+
+class Server {
+public:
+    Server();
+    QString folder() const { return dir_.path(); }
+    // Creates an empty database file <folder>/<name>.db.
+    void createDatabase(const QString& name) const;
+    QString connectionString(const QString& database) const;
+    // Opens conn on database, creating it first when asked.
+    void open(ado::Connection& conn, const QString& database, bool create = true) const;
+
+private:
+    QTemporaryDir dir_;
+};
+
+// Runs a batch, failing the test with the provider's description on error.
+void exec(ado::Connection& conn, const QString& sql);
+// First field of the first row of a query.
+ado::Variant scalar(ado::Connection& conn, const QString& sql);
+
+}  // namespace adotest

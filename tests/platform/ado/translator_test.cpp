@@ -1,0 +1,166 @@
+// The dialect rules as text: each case is the SQL the system writes and the
+// SQLite text it must become (blanks collapsed before comparing).
+#include "platform/ado/sqlserver_to_sqlite.h"
+
+#include <gtest/gtest.h>
+
+#include <regex>
+
+using namespace ado::tsql;
+
+namespace {
+
+std::string collapse(std::string s) {
+    s = std::regex_replace(s, std::regex("\\s+"), " ");
+    while (!s.empty() && s.back() == ' ') s.pop_back();
+    while (!s.empty() && s.front() == ' ') s.erase(s.begin());
+    return s;
+}
+
+Options options() {
+    Options o;
+    o.currentDatabase = "Main";
+    // Columns "nombre" and "codigo" are text in every table; others are not.
+    o.isTextColumn = [](const std::vector<std::string>&, std::string_view c) { return c == "nombre" || c == "codigo"; };
+    return o;
+}
+
+struct RuleCase {
+    const char* name;
+    const char* in;
+    const char* out;
+};
+
+class TranslatorRule : public ::testing::TestWithParam<RuleCase> {};
+
+TEST_P(TranslatorRule, RewritesToSqlite) {
+    EXPECT_EQ(collapse(translateOne(GetParam().in, options())), collapse(GetParam().out)) << GetParam().in;
+}
+
+const RuleCase kRules[] = {
+    {"hint", "SELECT * FROM T with(nolock) WHERE id = 5", "SELECT * FROM T WHERE id = 5"},
+    {"hint_spaced", "SELECT * FROM T WITH (NOLOCK, INDEX(ix)) WHERE id = 5", "SELECT * FROM T WHERE id = 5"},
+    {"hint_bare", "SELECT * FROM T (NOLOCK) WHERE a = 1", "SELECT * FROM T WHERE a = 1"},
+    {"cte_kept", "WITH x AS (SELECT 1 AS a) SELECT a FROM x", "WITH x AS (SELECT 1 AS a) SELECT a FROM x"},
+    {"top", "SELECT TOP 1  * FROM T with(nolock)  WHERE a = 1 ORDER BY b", "SELECT * FROM T WHERE a = 1 ORDER BY b LIMIT 1"},
+    {"top_parens", "SELECT TOP (10) a FROM T", "SELECT a FROM T LIMIT 10"},
+    {"top_distinct", "SELECT DISTINCT TOP 3 a FROM T", "SELECT DISTINCT a FROM T LIMIT 3"},
+    {"top_percent", "SELECT TOP 100 PERCENT a FROM T ORDER BY a", "SELECT a FROM T ORDER BY a"},
+    {"top_subquery", "SELECT a, (SELECT TOP 1 b FROM U WHERE U.x < T.x ORDER BY b DESC) AS r FROM T",
+     "SELECT a, (SELECT b FROM U WHERE U.x < T.x ORDER BY b DESC LIMIT 1) AS r FROM T"},
+    {"top_zero", "SELECT TOP 0 * FROM AUX", "SELECT * FROM AUX LIMIT 0"},
+    {"isnull", "SELECT ISNULL(c.nroRemito,IdComprobante) AS n FROM T c", "SELECT IFNULL(c.nroRemito,IdComprobante) AS n FROM T c"},
+    {"current_timestamp", "SELECT CURRENT_TIMESTAMP", "SELECT GETDATE()"},
+    {"getdate_kept", "select  getDate() as fecha", "select getDate() as fecha"},
+    {"dbo", "SELECT * FROM dbo.V_TA_FAMILIAS b", "SELECT * FROM V_TA_FAMILIAS b"},
+    {"dbo_bracketed", "SELECT * FROM [dbo].[Lista de precios]", "SELECT * FROM [Lista de precios]"},
+    {"dbo_function", "SELECT DBO.FN_SOLO_FECHA(x) FROM T", "SELECT FN_SOLO_FECHA(x) FROM T"},
+    {"other_db", "SELECT * FROM QS_ESTADISTICAS.dbo.Stats", "SELECT * FROM QS_ESTADISTICAS.Stats"},
+    {"other_db_dots", "SELECT * FROM QS_ESTADISTICAS..Stats", "SELECT * FROM QS_ESTADISTICAS.Stats"},
+    {"own_db", "SELECT * FROM main.dbo.T", "SELECT * FROM T"},
+    {"alias_column", "SELECT a.b FROM T a", "SELECT a.b FROM T a"},
+    {"concat_literal", "SELECT 'Total: ' + x FROM T", "SELECT 'Total: ' || x FROM T"},
+    {"concat_text_column", "SELECT nombre + codigo FROM T", "SELECT nombre || codigo FROM T"},
+    {"concat_qualified", "SELECT t.nombre + t.codigo FROM T t", "SELECT t.nombre || t.codigo FROM T t"},
+    {"concat_function", "SELECT LTRIM(a) + RTRIM(b) FROM T", "SELECT LTRIM(a) || RTRIM(b) FROM T"},
+    {"concat_convert", "SELECT CONVERT(varchar(10), n) + x FROM T", "SELECT SS_CONVERT('varchar(10)', n) || x FROM T"},
+    {"numeric_plus", "SELECT a + 1, kg + kgd FROM T", "SELECT a + 1, kg + kgd FROM T"},
+    {"date_dmy", "SELECT * FROM T WHERE f = '14/12/2026'", "SELECT * FROM T WHERE f = '2026-12-14 00:00:00' COLLATE SSCI"},
+    {"date_dmy_time", "INSERT INTO C (Ingreso) VALUES ('14/12/26 09:05')", "INSERT INTO C (Ingreso) VALUES ('2026-12-14 09:05:00')"},
+    {"date_iso", "SELECT * FROM T WHERE f >= '2026-12-14'", "SELECT * FROM T WHERE f >= '2026-12-14 00:00:00' COLLATE SSCI"},
+    {"date_odbc", "SELECT * FROM T WHERE f < {ts '2024-01-02 03:04:05'}", "SELECT * FROM T WHERE f < '2024-01-02 03:04:05'"},
+    {"not_a_date", "SELECT * FROM T WHERE c = '1.1.01'", "SELECT * FROM T WHERE c = '1.1.01' COLLATE SSCI"},
+    {"literal_kept", "SELECT 'TOP 5 with(nolock) dbo.x + y' AS t", "SELECT 'TOP 5 with(nolock) dbo.x + y' AS t"},
+    {"quote_doubled", "SELECT * FROM T WHERE n ='O''Brien'", "SELECT * FROM T WHERE n ='O''Brien' COLLATE SSCI"},
+    {"unicode_prefix", "SELECT N'año' AS t", "SELECT 'año' AS t"},
+    {"convert_style", "SELECT CONVERT(varchar(10), f, 103) FROM T", "SELECT SS_CONVERT('varchar(10)', f, 103) FROM T"},
+    {"convert_datetime", "SELECT CONVERT(datetime, '14/12/2026', 103)", "SELECT SS_CONVERT('datetime', '2026-12-14 00:00:00', 103)"},
+    {"cast_date", "SELECT CAST(x AS datetime) FROM T", "SELECT SS_CONVERT('datetime',x ) FROM T"},
+    {"cast_int_kept", "SELECT CAST(x AS int) FROM T", "SELECT CAST(x AS int) FROM T"},
+    {"identity", "SELECT @@IDENTITY AS ID FROM AUX_MV_CPTE", "SELECT last_insert_rowid() AS ID FROM AUX_MV_CPTE"},
+    {"scope_identity", "SELECT SCOPE_IDENTITY()", "SELECT last_insert_rowid()"},
+    {"left_right", "SELECT LEFT(a, 2), RIGHT(a,1) FROM T LEFT JOIN U ON 1 = 1", "SELECT SS_LEFT(a, 2), SS_RIGHT(a,1) FROM T LEFT JOIN U ON 1 = 1"},
+    {"dateadd", "SELECT DATEADD(day, 1, f), DATEDIFF(dd, f, GETDATE()) FROM T",
+     "SELECT DATEADD('day', 1, f), DATEDIFF('dd', f, GETDATE()) FROM T"},
+    {"comment", "SELECT a -- note\nFROM T /* x */", "SELECT a FROM T"},
+    {"truncate", "TRUNCATE TABLE AUX", "DELETE FROM AUX"},
+    {"begin_tran", "BEGIN TRANSACTION", "BEGIN"},
+    {"commit_tran", "COMMIT TRANSACTION", "COMMIT"},
+    {"rollback_tran", "ROLLBACK TRAN", "ROLLBACK"},
+    {"set_dropped", "SET NOCOUNT ON", ""},
+};
+
+INSTANTIATE_TEST_SUITE_P(Rules, TranslatorRule, ::testing::ValuesIn(kRules),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---- splitting batches ------------------------------------------------------
+
+struct SplitCase {
+    const char* name;
+    const char* in;
+    std::vector<Kind> kinds;
+};
+
+class BatchSplit : public ::testing::TestWithParam<SplitCase> {};
+
+TEST_P(BatchSplit, FindsTheStatements) {
+    Batch b = translate(GetParam().in, options());
+    std::vector<Kind> kinds;
+    for (const Statement& s : b.statements) kinds.push_back(s.kind);
+    EXPECT_EQ(kinds, GetParam().kinds) << GetParam().in;
+}
+
+const SplitCase kSplits[] = {
+    {"semicolons", "INSERT INTO T VALUES (1); INSERT INTO T VALUES (2);", {Kind::Sql, Kind::Sql}},
+    {"quoted_semicolon", "SELECT ';' AS x; SELECT 2", {Kind::Sql, Kind::Sql}},
+    {"script_lines_cr", "BEGIN TRANSACTION \r\r\rINSERT INTO T VALUES (1)\rUPDATE T SET a = 2\r", {Kind::Begin, Kind::Sql, Kind::Sql}},
+    {"go_lines", "CREATE TABLE X (a int)\r\nGO\r\nINSERT INTO X VALUES (1)\r\nGO", {Kind::Sql, Kind::Sql}},
+    {"update_set_lines", "UPDATE T\nSET a = 1\nWHERE b = 2", {Kind::Sql}},
+    {"insert_select_lines", "INSERT INTO T (a)\nSELECT a FROM U\nWHERE a IN\n(SELECT a FROM V)", {Kind::Sql}},
+    {"union_lines", "SELECT a FROM T\nUNION\nSELECT a FROM U", {Kind::Sql}},
+    {"if_guard", "IF NOT EXISTS (SELECT 1 FROM T)\nINSERT INTO T VALUES (1)\nINSERT INTO T VALUES (2)", {Kind::IfExists, Kind::Sql}},
+    {"if_block", "IF EXISTS (SELECT 1 FROM T)\nBEGIN\nDELETE FROM T\nINSERT INTO T VALUES (1)\nEND", {Kind::IfExists}},
+    {"nocount", "SET NOCOUNT ON\nSELECT 1", {Kind::NoOp, Kind::Sql}},
+    {"trigger", "CREATE TRIGGER tr AFTER INSERT ON T\nBEGIN\nUPDATE U SET n = n + 1;\nEND;", {Kind::Sql}},
+    {"exec", "EXEC sp_who", {Kind::Unsupported}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Batches, BatchSplit, ::testing::ValuesIn(kSplits),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Translator, ReportsOtherDatabasesOnce) {
+    Batch b = translate("SELECT * FROM Stats.dbo.A, stats..B, Main.dbo.C", options());
+    EXPECT_EQ(b.databases, std::vector<std::string>{"Stats"});
+}
+
+TEST(Translator, LiftsComparedLiteralsOfQueriesIntoParameters) {
+    Options o = options();
+    o.parameterize = true;
+    Batch a = translate("SELECT * FROM T with(nolock) WHERE id = 123 AND c = 'x'", o);
+    Batch b = translate("SELECT * FROM T with(nolock) WHERE id = 77 AND c = 'y'", o);
+    ASSERT_EQ(a.statements.size(), 1u);
+    EXPECT_EQ(a.statements[0].sql, b.statements[0].sql);  // one prepared statement serves both
+    ASSERT_EQ(a.statements[0].params.size(), 2u);
+    EXPECT_EQ(a.statements[0].params[0].integer, 123);
+    EXPECT_EQ(a.statements[0].params[1].text, "x");
+    // Writes keep their literals in the text.
+    Batch w = translate("UPDATE T SET a = 5 WHERE id = 1", o);
+    EXPECT_TRUE(w.statements[0].params.empty());
+}
+
+TEST(Translator, IfGuardKeepsItsQueryAndBody) {
+    Batch b = translate("IF NOT EXISTS (SELECT * FROM T WHERE a = 'x') CREATE TABLE X (a int)", options());
+    ASSERT_EQ(b.statements.size(), 1u);
+    const Statement& s = b.statements[0];
+    EXPECT_TRUE(s.negate);
+    EXPECT_EQ(collapse(s.sql), "SELECT * FROM T WHERE a = 'x' COLLATE SSCI");
+    ASSERT_EQ(s.body.size(), 1u);
+    EXPECT_EQ(collapse(s.body[0].sql), "CREATE TABLE X (a int)");
+}
+
+TEST(Translator, SplitBatchKeepsStatementsAsWritten) {
+    EXPECT_EQ(splitBatch("SELECT TOP 1 a FROM T with(nolock)\rUPDATE T SET a = 'x;y'"),
+              (std::vector<std::string>{"SELECT TOP 1 a FROM T with(nolock)", "UPDATE T SET a = 'x;y'"}));
+}
+
+}  // namespace
