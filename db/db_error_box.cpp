@@ -1,0 +1,80 @@
+// The class's error box and its log line.
+#include "db/db_dll.h"
+
+#include "db/session_user.h"
+#include "platform/runtime/ansi.h"
+#include "platform/runtime/files.h"
+#include "platform/suite/datos_equipo.h"
+#include "platform/ui/operator.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+namespace {
+
+QString PalabraRespuesta(int answer) {
+    switch (answer) {
+    case ui::vbRetry: return QStringLiteral("Reintentar");
+    case ui::vbIgnore: return QStringLiteral("Ignorar");
+    case ui::vbAbort: return QStringLiteral("Abortar");
+    case ui::vbCancel: return QStringLiteral("Cancelar");
+    case ui::vbYes: return QStringLiteral("Sí");
+    case ui::vbNo: return QStringLiteral("No");
+    default: return QString();
+    }
+}
+
+bool CarpetaEscribible(const QString& folder) {
+    const QFileInfo info(folder);
+    return info.isDir() && info.isWritable();
+}
+
+}  // namespace
+
+QString DB_Dll::rutaLog() const {
+    if (!gLogErr.isEmpty()) return gLogErr;
+    QString folder = rt::ProgramFolder();
+    if (!CarpetaEscribible(folder)) folder = suite::DatosEquipo().CarpetaTemporal();
+    if (!folder.endsWith(QLatin1Char('/')) && !folder.endsWith(QLatin1Char('\\'))) folder += QLatin1Char('/');
+    return folder + QStringLiteral("QSERR.LOG");
+}
+
+// Texts shown or logged never carry a password.
+QString DB_Dll::sinSecretos(const QString& text) const {
+    static const QRegularExpression clave(QStringLiteral("((?:Pwd|Password)\\s*=)[^;]*"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    QString out = text;
+    out.replace(clave, QStringLiteral("\\1****"));
+    for (const QString& secret : {gUserPassWord, gPasswordUsuario}) {
+        if (secret.trimmed().size() >= 4) out.replace(secret, QStringLiteral("****"));
+    }
+    return out;
+}
+
+rt::Variant DB_Dll::ArchivoErrores() const { return rt::Variant(gLogErr); }
+
+void DB_Dll::setArchivoErrores(const rt::Variant& vNewValue) { gLogErr = vNewValue.toString(); }
+
+short DB_Dll::TratamientoErrores(const rt::RuntimeError& CodErr, const rt::Variant& Botones, const rt::Variant& Rutina) {
+    if (CodErr.Number == 0) return 0;
+    const QString mensaje = QStringLiteral("Ha ocurrido el Siguiente Error (") + QString::number(CodErr.Number) +
+                            QStringLiteral(") ") + sinSecretos(CodErr.Description).trimmed();
+    const QString parteRutina = Rutina.isEmpty() ? QString() : QStringLiteral(" - ") + Rutina.toString();
+    const QString titulo = CodErr.Source + parteRutina + QStringLiteral(" Aviso al operador!!! - 5 ");
+    const int estilo = Botones.isEmpty() ? ui::vbAbortRetryIgnore + ui::vbCritical : int(Botones.toInt64());
+
+    const int answer = ui::MsgBox(mensaje, estilo, titulo);
+
+    try {
+        const QDateTime ahora = ui::Now();
+        const QString linea = ahora.toString(QStringLiteral("MM-dd-yyyy")) + QStringLiteral(" ") +
+                              ahora.toString(QStringLiteral("HH:mm:ss")) + QStringLiteral(" Rutina: ") + parteRutina.trimmed() +
+                              QStringLiteral(" Mensaje ") + mensaje.trimmed() + QStringLiteral(" Respondió : ") +
+                              PalabraRespuesta(answer);
+        rt::AppendLine(rutaLog(), linea);
+    } catch (const std::exception&) {
+        // The line is lost; the answer still counts.
+    }
+    return short(answer);
+}

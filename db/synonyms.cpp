@@ -1,0 +1,93 @@
+#include "db/synonyms.h"
+
+#include "db/sql_text.h"
+
+namespace db {
+
+namespace {
+
+using namespace sqltext;
+
+struct Sinonimo {
+    const char* objeto;
+    const char* sinonimo;
+    const char* excepto1;  // programs that read the real object
+    const char* excepto2;
+};
+
+// In the order of the rewrite.
+constexpr Sinonimo kSinonimos[] = {
+    {"MA_CUENTAS", "SS_MA_CUENTAS", nullptr, nullptr},
+    {"V_TA_DEPOSITO", "SS_V_TA_DEPOSITO", "DORNAL_PELMIX", "KV_MURNEL"},
+    {"MV_ASIENTOS", "SS_MV_ASIENTOS", nullptr, nullptr},
+    {"V_TA_FAMILIAS", "SS_V_TA_FAMILIAS", "VEZIRID", "TAVRO"},
+    {"V_TA_CAJAS", "SS_V_TA_CAJAS", nullptr, nullptr},
+    {"AC_CUENTASDIARIO", "SS_AC_CUENTASDIARIO", nullptr, nullptr},
+    {"AC_CUENTASDIARIO_CCOSTO", "SS_AC_CUENTAS_DIARIO_CCOSTO", nullptr, nullptr},
+};
+
+// True when the name at p starts a table reference: after a separator, or
+// after the owner "dbo." (also bracketed); "{" only where braces are allowed
+// (report formulas name the chart of accounts that way).
+bool InicioValido(const QString& s, int p, bool admiteLlave) {
+    if (p == 0) return true;
+    const QChar c = s[p - 1];
+    if (c == QLatin1Char('{')) return admiteLlave;
+    if (c == QLatin1Char('.')) {
+        QString owner = s.left(p - 1);
+        if (owner.endsWith(QLatin1Char(']'))) {
+            if (!owner.endsWith(QStringLiteral("[dbo]"), Qt::CaseInsensitive)) return false;
+            owner.chop(5);
+        } else {
+            if (!owner.endsWith(QStringLiteral("dbo"), Qt::CaseInsensitive)) return false;
+            owner.chop(3);
+        }
+        return owner.isEmpty() || !EsCaracterNombre(owner.back()) || owner.back() == QLatin1Char('.');
+    }
+    return !EsCaracterNombre(c);
+}
+
+bool FinValido(const QString& s, int fin) { return fin >= s.size() || !EsCaracterNombre(s[fin]); }
+
+// Positions of the whole-identifier references to name outside literals.
+std::vector<int> Referencias(const QString& s, const QString& name, bool admiteLlave) {
+    std::vector<int> out;
+    for (int p = IndiceFuera(s, name); p >= 0; p = IndiceFuera(s, name, p + 1)) {
+        if (InicioValido(s, p, admiteLlave) && FinValido(s, p + int(name.size()))) out.push_back(p);
+    }
+    return out;
+}
+
+QString Reemplazar(const QString& s, const QString& name, const QString& syn, bool admiteLlave) {
+    QString out = s;
+    const auto refs = Referencias(s, name, admiteLlave);
+    for (auto it = refs.rbegin(); it != refs.rend(); ++it) out.replace(*it, int(name.size()), syn);
+    return out;
+}
+
+bool Exceptuado(const Sinonimo& s, const QString& programa) {
+    const QString p = programa.trimmed();
+    return (s.excepto1 && p.compare(QLatin1String(s.excepto1), Qt::CaseInsensitive) == 0) ||
+           (s.excepto2 && p.compare(QLatin1String(s.excepto2), Qt::CaseInsensitive) == 0);
+}
+
+}  // namespace
+
+QString ReescribirSinonimos(const QString& sql, const OpcionesSinonimos& o) {
+    if (o.esAdmin) return QuitarMarcador(sql);
+    if (!o.confidencialidad && !Referencias(sql, QStringLiteral("MV_ASIENTOS"), false).empty()) return QuitarMarcador(sql);
+
+    // A statement that marks the chart of accounts reads the real chart everywhere.
+    const bool cuentasMarcadas = ContieneFuera(sql, kMarcadorAdmin + QStringLiteral("MA_CUENTAS"));
+    QString out = sql;
+    for (const Sinonimo& s : kSinonimos) {
+        const QString objeto = QLatin1String(s.objeto);
+        const bool esCuentas = objeto == QLatin1String("MA_CUENTAS");
+        if (esCuentas && cuentasMarcadas) continue;
+        if (Exceptuado(s, o.programa)) continue;
+        out = Reemplazar(out, objeto, QLatin1String(s.sinonimo), esCuentas);
+    }
+    return QuitarMarcador(out);
+}
+
+}  // namespace db
