@@ -1,0 +1,129 @@
+#include "frame/bases_txt.h"
+
+#include "frame/startup_text.h"
+#include "platform/runtime/ansi.h"
+#include "platform/runtime/err.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace frame {
+namespace {
+
+bool finDeLinea(QChar c) { return c == QLatin1Char('\r') || c == QLatin1Char('\n'); }
+
+rt::RuntimeError errorArchivo(const QString& ruta, const QFile& f) {
+    return rt::RuntimeError(rt::errPermissionDenied, QStringLiteral("No se puede usar el archivo %1: %2").arg(ruta, f.errorString()));
+}
+
+}  // namespace
+
+LectorBases::LectorBases(const QByteArray& contenido) {
+    texto_ = rt::DecodeAnsi(contenido);
+}
+
+QString LectorBases::valor() {
+    const qsizetype n = texto_.size();
+    while (pos_ < n && (texto_[pos_] == QLatin1Char(' ') || texto_[pos_] == QLatin1Char('\t'))) ++pos_;
+    QString v;
+    if (pos_ < n && texto_[pos_] == QLatin1Char('"')) {
+        const qsizetype cierre = texto_.indexOf(QLatin1Char('"'), pos_ + 1);
+        const qsizetype fin = cierre < 0 ? n : cierre;
+        v = texto_.mid(pos_ + 1, fin - pos_ - 1);
+        pos_ = cierre < 0 ? n : cierre + 1;
+        // Whatever follows the closing quote up to the delimiter is dropped.
+        while (pos_ < n && texto_[pos_] != QLatin1Char(',') && !finDeLinea(texto_[pos_])) ++pos_;
+    } else {
+        const qsizetype inicio = pos_;
+        while (pos_ < n && texto_[pos_] != QLatin1Char(',') && !finDeLinea(texto_[pos_])) ++pos_;
+        v = Recortar(texto_.mid(inicio, pos_ - inicio));
+    }
+    // Consume the delimiter: a comma, or one line end (CR LF counts as one).
+    if (pos_ < n) {
+        if (texto_[pos_] == QLatin1Char('\r')) {
+            ++pos_;
+            if (pos_ < n && texto_[pos_] == QLatin1Char('\n')) ++pos_;
+        } else {
+            ++pos_;
+        }
+    }
+    return v;
+}
+
+RegistroBase LectorBases::Leer() {
+    RegistroBase r;
+    r.Nombre = valor();
+    r.DbName = valor();
+    r.Usuario = valor();
+    r.Password = valor();
+    r.Servidor = valor();
+    return r;
+}
+
+QString RutaBases(const QString& carpetaPrograma) {
+    QString c = carpetaPrograma;
+    if (!c.isEmpty() && !c.endsWith(QLatin1Char('/')) && !c.endsWith(QLatin1Char('\\'))) c += QLatin1Char('/');
+    return c + QStringLiteral("BASES.TXT");
+}
+
+std::vector<RegistroBase> LeerBases(const QString& ruta) {
+    std::vector<RegistroBase> r;
+    QFile f(ruta);
+    if (!f.exists()) return r;
+    if (!f.open(QIODevice::ReadOnly)) throw errorArchivo(ruta, f);
+    LectorBases lector(f.readAll());
+    while (!lector.Fin()) r.push_back(lector.Leer());
+    return r;
+}
+
+QString LineaBase(const RegistroBase& r) {
+    QStringList campos;
+    for (const QString* v : {&r.Nombre, &r.DbName, &r.Usuario, &r.Password, &r.Servidor}) {
+        const QString t = Recortar(*v);
+        if (t.contains(QLatin1Char(',')) || t.startsWith(QLatin1Char('"')))
+            campos << QLatin1Char('"') + t + QLatin1Char('"');
+        else
+            campos << t;
+    }
+    return campos.join(QLatin1Char(','));
+}
+
+void AgregaBaseALista(const QString& ruta, const QString& nombre, const QString& dbName, const QString& usuario,
+                      const QString& password, const QString& servidor, const QString& servidorAlternativo,
+                      bool oracle, const std::function<QString(const QString&)>& encriptar) {
+    const QString sufijo = servidorAlternativo.isEmpty() ? QString() : QLatin1Char('/') + servidorAlternativo + QLatin1Char(':');
+    const QString conMarca = oracle ? servidor + QLatin1Char('#') : servidor;
+
+    // The text after the last CR LF: a last line without a line break.
+    bool faltaSalto = false;
+    QFile f(ruta);
+    if (f.exists()) {
+        if (!f.open(QIODevice::ReadOnly)) throw errorArchivo(ruta, f);
+        const QByteArray todo = f.readAll();
+        f.close();
+        const qsizetype ultimo = todo.lastIndexOf("\r\n");
+        const QByteArray resto = ultimo < 0 ? todo : todo.mid(ultimo + 2);
+        faltaSalto = !resto.trimmed().isEmpty();
+    }
+
+    RegistroBase r{nombre, dbName, usuario, encriptar(password), QString()};
+    QByteArray linea;
+    if (faltaSalto) linea += '\r';
+    // The suffix follows the trimmed server directly.
+    r.Servidor = Recortar(conMarca) + sufijo;
+    linea += rt::EncodeAnsi(LineaBase(r));
+    linea += "\r\n";
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Append)) throw errorArchivo(ruta, f);
+    if (f.write(linea) != linea.size()) throw errorArchivo(ruta, f);
+    f.close();
+}
+
+QString NombreConexion(const QString& servidor, const QString& dbName) {
+    QString s = Recortar(servidor.toUpper());
+    const qsizetype dosPuntos = s.indexOf(QLatin1Char(':'));
+    if (dosPuntos >= 0) s = s.left(dosPuntos);
+    return s + QStringLiteral(" / ") + Recortar(dbName.toUpper());
+}
+
+}  // namespace frame

@@ -1,0 +1,46 @@
+#include "frame/demo_setup.h"
+
+#include "frame/startup.h"
+#include "frame/startup_command.h"
+#include "frame/startup_suite.h"
+#include "platform/runtime/ansi.h"
+#include "platform/runtime/files.h"
+#include "schema/schema.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace frame {
+
+void PrepararDemo(const QString& carpeta) {
+    const QString datos = QDir(carpeta).filePath(QStringLiteral("data"));
+    const QString archivo = QDir(datos).filePath(QStringLiteral("PLANTA.db"));
+    const QString archivoEst = QDir(datos).filePath(QStringLiteral("QS_ESTADISTICAS.db"));
+    QString servidor = QStringLiteral("sqlite:") + QDir(datos).absolutePath();
+    QString base = QStringLiteral("PLANTA");
+    if (!QFileInfo::exists(archivo) || !QFileInfo::exists(archivoEst)) {
+        QDir().mkpath(datos);
+        const schema::DemoPaths p = schema::CreateDemo(datos, [](QString t) { return CifrarClave(t); });
+        servidor = p.server;
+        base = p.database;
+    }
+
+    const QString seccion = SeccionBaseDeDatos(NombrePC(), UsuarioWindows());
+    QString ini = rt::FindFileNoCase(carpeta, kArchivoIni);
+    if (ini.isEmpty()) ini = QDir(carpeta).filePath(QStringLiteral("KD714MZ.INI"));
+    QStringList lineas;
+    if (QFileInfo::exists(ini)) {
+        lineas = rt::ReadLines(ini);
+        const QString cabecera = QLatin1Char('[') + seccion + QLatin1Char(']');
+        for (const QString& l : lineas)
+            if (l.trimmed().compare(cabecera, Qt::CaseInsensitive) == 0) return;
+        if (!lineas.isEmpty() && !lineas.last().trimmed().isEmpty()) lineas << QString();
+    }
+    lineas << QLatin1Char('[') + seccion + QLatin1Char(']') << QStringLiteral("Servidor=") + servidor
+           << QStringLiteral("DbName=") + base
+           << QStringLiteral("Usuario=") + CifrarClave(QString::fromLatin1(schema::kDemoUser))
+           << QStringLiteral("UserPassWord=") + CifrarClave(QString::fromLatin1(schema::kDemoPassword));
+    rt::WriteLines(ini, lineas);
+}
+
+}  // namespace frame

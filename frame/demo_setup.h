@@ -1,0 +1,17 @@
+// The embedded demo installation: without a server the program still starts,
+// connects and reaches the login on a demo database.
+#pragma once
+
+#include <QString>
+
+namespace frame {
+
+// Prepares the demo in the program folder `carpeta` when it is missing:
+// builds the demo databases in <carpeta>/data (passwords enciphered with the
+// installation key) and gives the INI file "KD714MZ.INI" a section for this
+// workstation that points at them with the demo user. An existing demo and
+// an existing section are left as they are. Raises std::runtime_error (or
+// rt::RuntimeError) when a file cannot be written.
+void PrepararDemo(const QString& carpeta);
+
+}  // namespace frame

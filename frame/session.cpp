@@ -1,0 +1,6 @@
+#include "frame/session.h"
+
+Sesion& gSesion() {
+    static Sesion s;
+    return s;
+}

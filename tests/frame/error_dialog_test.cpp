@@ -1,0 +1,115 @@
+#include "frame/error_dialog.h"
+
+#include "frame_fixture.h"
+#include "platform/runtime/ansi.h"
+#include "platform/suite/datos_equipo.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace {
+
+using frametest::ScopedEnv;
+
+class ErrorDialogTest : public ::testing::Test {
+protected:
+    ErrorDialogTest() { op.fixedNow = QDateTime(QDate(2026, 12, 14), QTime(19, 42, 5)); }
+
+    QByteArray log() const {
+        QFile f(dir.filePath(QStringLiteral("QSERR.LOG")));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+    }
+
+    QTemporaryDir dir;
+    ScopedEnv temp{"TEMP", "x"};
+    ScopedEnv tmpVar{"TMP", dir.path().toUtf8()};
+    ui::ScriptedOperator op;
+    ui::ScopedOperator scoped{op};
+};
+
+TEST_F(ErrorDialogTest, ShowsTheErrorAndLogsTheAnswerOnOneLine) {
+    op.boxAnswers = {ui::vbRetry};
+    const rt::RuntimeError err(-2147217900, QStringLiteral("  Falta la tabla  "), QStringLiteral("Proveedor"));
+    EXPECT_EQ(MostrarErrorOperador(err, std::nullopt, QStringLiteral("Cfg")), ui::vbRetry);
+
+    ASSERT_EQ(op.boxes.size(), 1u);
+    EXPECT_EQ(op.boxes[0].prompt, QStringLiteral("Ha ocurrido el Siguiente Error (-2147217900) Falta la tabla"));
+    EXPECT_EQ(op.boxes[0].style, 18);
+    EXPECT_EQ(op.boxes[0].title, QStringLiteral("Proveedor - Cfg Aviso al operador!!! - 2 "));
+    EXPECT_EQ(log(), rt::EncodeAnsi(QStringLiteral("12-14-2026 19:42:05 Rutina: - Cfg Mensaje Ha ocurrido el Siguiente "
+                                                   "Error (-2147217900) Falta la tabla Respondió : Reintentar\r\n")));
+}
+
+TEST_F(ErrorDialogTest, RoutineNameAndLineBreaksInTheLog) {
+    op.boxAnswers = {ui::vbIgnore, ui::vbAbort};
+    // No routine name: nothing between the two words of the line.
+    MostrarErrorOperador(rt::RuntimeError(5, QStringLiteral("uno\r\ndos\nfin"), QStringLiteral("S")));
+    // Trailing blanks of the name stay in the title only.
+    MostrarErrorOperador(rt::RuntimeError(7, QStringLiteral("x"), QString()), std::nullopt, QStringLiteral("Rut  "));
+
+    EXPECT_EQ(op.boxes[0].title, QStringLiteral("S Aviso al operador!!! - 2 "));
+    EXPECT_EQ(op.boxes[0].prompt, QStringLiteral("Ha ocurrido el Siguiente Error (5) uno\r\ndos\nfin"));
+    EXPECT_EQ(op.boxes[1].title, QStringLiteral(" - Rut   Aviso al operador!!! - 2 "));
+    EXPECT_EQ(log(), rt::EncodeAnsi(QStringLiteral(
+                         "12-14-2026 19:42:05 Rutina:  Mensaje Ha ocurrido el Siguiente Error (5) uno dos fin "
+                         "Respondió : Ignorar\r\n"
+                         "12-14-2026 19:42:05 Rutina: - Rut Mensaje Ha ocurrido el Siguiente Error (7) x "
+                         "Respondió : Abortar\r\n")));
+}
+
+TEST_F(ErrorDialogTest, ErrorZeroShowsNothingAndCreatesAnEmptyLog) {
+    EXPECT_EQ(MostrarErrorOperador(rt::RuntimeError(0, QStringLiteral("nada"))), 0);
+    EXPECT_TRUE(op.boxes.empty());
+    EXPECT_EQ(log(), QByteArray());
+}
+
+TEST_F(ErrorDialogTest, GivenButtonSetAndAnAnswerOutsideTheTable) {
+    op.boxAnswers = {ui::vbOK};
+    EXPECT_EQ(MostrarErrorOperador(rt::RuntimeError(9, QStringLiteral("d")), 16, QStringLiteral("R")), ui::vbOK);
+    EXPECT_EQ(op.boxes[0].style, 16);
+    EXPECT_TRUE(log().endsWith(rt::EncodeAnsi(QStringLiteral(" - R Mensaje Ha ocurrido el Siguiente Error (9) d Respondió : \r\n"))));
+}
+
+TEST_F(ErrorDialogTest, UnwritableLogFolderStillAsks) {
+    ScopedEnv malo("TMP", "/nonexistent/planta/logs");
+    op.boxAnswers = {ui::vbIgnore};
+    EXPECT_EQ(MostrarErrorOperador(rt::RuntimeError(3, QStringLiteral("d")), std::nullopt, QStringLiteral("R")),
+              ui::vbIgnore);
+}
+
+struct WordCase {
+    int answer;
+    const char* word;
+};
+class AnswerWordTest : public ::testing::TestWithParam<WordCase> {};
+TEST_P(AnswerWordTest, WordOfEachAnswer) {
+    EXPECT_EQ(errlog::PalabraRespuesta(GetParam().answer), QString::fromUtf8(GetParam().word));
+}
+INSTANTIATE_TEST_SUITE_P(Answers, AnswerWordTest,
+                         ::testing::Values(WordCase{4, "Reintentar"}, WordCase{5, "Ignorar"}, WordCase{3, "Abortar"},
+                                           WordCase{2, "Cancelar"}, WordCase{6, "Sí"}, WordCase{7, "No"},
+                                           WordCase{1, ""}, WordCase{0, ""}));
+
+struct FolderCase {
+    const char* temp;
+    const char* tmp;
+    bool fromTmp;  // else the workstation's temporary folder
+};
+class LogFolderTest : public ::testing::TestWithParam<FolderCase> {};
+TEST_P(LogFolderTest, FolderOfTheLog) {
+    ScopedEnv a("TEMP", GetParam().temp);
+    ScopedEnv b("TMP", GetParam().tmp);
+    const QString ruta = QDir::fromNativeSeparators(errlog::RutaLogErrores()).replace(QLatin1Char('\\'), QLatin1Char('/'));
+    QString carpeta = GetParam().fromTmp ? QString::fromUtf8(GetParam().tmp).trimmed() : suite::gDatosEquipo().CarpetaTemporal();
+    carpeta.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (!carpeta.endsWith(QLatin1Char('/'))) carpeta += QLatin1Char('/');
+    EXPECT_EQ(ruta, carpeta + QStringLiteral("QSERR.LOG"));
+}
+INSTANTIATE_TEST_SUITE_P(Env, LogFolderTest,
+                         ::testing::Values(FolderCase{"/t1", "/t2", true},         // TEMP only tested, TMP used
+                                           FolderCase{"/t1", " /t2 ", true},       // blanks trimmed
+                                           FolderCase{"/t1", "", false},           // TMP empty
+                                           FolderCase{"", "/t2", false},           // TEMP empty
+                                           FolderCase{"/t1", "   ", false}));      // TMP blank
+
+}  // namespace

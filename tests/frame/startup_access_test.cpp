@@ -1,0 +1,193 @@
+// The access-log row and the connection dialog.
+#include "frame/access_log.h"
+#include "frame/bases_txt.h"
+#include "frame/frm_acceso.h"
+#include "tests/frame/startup_fixture.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+
+namespace startuptest {
+namespace {
+
+class AccesoTest : public StartupTest {
+protected:
+    void SetUp() override {
+        StartupTest::SetUp();
+        gDB().gServidor = tmp->server();
+        gDB().gDBName = tmp->database();
+        gDB().gUsuario = QStringLiteral("loginbase");
+        gDB().OpenServerADODB(false, 3, QString(), false, false);
+        ASSERT_TRUE(gDB().gOpenFlag);
+        op.fixedNow = QDateTime(QDate(2026, 12, 14), QTime(9, 5));
+    }
+    QString columna(const QString& c) const {
+        return tmp->scalar(QStringLiteral("SELECT ") + c + QStringLiteral(" FROM Control_Acceso ORDER BY Id DESC LIMIT 1"));
+    }
+};
+
+TEST_F(AccesoTest, RowHoldsTheExactValues) {
+    rt::SetProgramName(QStringLiteral("PROG1"));
+    gUsuarioActual = QStringLiteral(" o'neil ");
+    RegistraControlAcceso();
+    EXPECT_EQ(columna(QStringLiteral("Maquina")), QStringLiteral("CAJA01"));
+    EXPECT_EQ(columna(QStringLiteral("Usuario")), QStringLiteral("O'NEIL"));
+    EXPECT_EQ(columna(QStringLiteral("Formulario")), QStringLiteral("PROG1"));
+    EXPECT_EQ(columna(QStringLiteral("Tarea")), QString());
+    EXPECT_EQ(columna(QStringLiteral("Ingreso")), QStringLiteral("2026-12-14 09:05:00"));
+    EXPECT_EQ(columna(QStringLiteral("NombreUsuario")), QStringLiteral(" o'neil "));
+    EXPECT_EQ(gUsuarioActual, QStringLiteral(" o'neil "));
+}
+
+TEST_F(AccesoTest, TaskOfTheUsersMenuIsRecordedInUpperCase) {
+    gUsuarioActual = QStringLiteral("demo");
+    RegistraControlAcceso();
+    EXPECT_EQ(columna(QStringLiteral("Tarea")), QStringLiteral("LECTURA DE ARCHIVOS DE SCANNER"));
+}
+
+TEST_F(AccesoTest, ProgramNameIsMatchedLiterallyInTheMenu) {
+    tmp->exec(QStringLiteral("INSERT INTO TA_MENU (Clave, Proceso, Nombre) VALUES ('X1', 'PROGAB1', 'Otra');"
+                             "INSERT INTO TA_TAREAS (USUARIO, TAREA) VALUES ('demo', 'X1')"));
+    rt::SetProgramName(QStringLiteral("PROG_1"));
+    gUsuarioActual = QStringLiteral("demo");
+    RegistraControlAcceso();
+    EXPECT_EQ(columna(QStringLiteral("Tarea")), QString());
+    EXPECT_TRUE(frame::ConsultaTareaAcceso(QStringLiteral("demo"), QStringLiteral("A%_[B"))
+                    .contains(QStringLiteral("LIKE '%A!%!_![B%' ESCAPE '!'")));
+}
+
+TEST_F(AccesoTest, EmptyUserBecomesTheDatabaseLoginAndTheMainProgramWritesNoRow) {
+    RegistraControlAcceso();
+    EXPECT_EQ(gUsuarioActual, QStringLiteral("loginbase"));
+    EXPECT_EQ(columna(QStringLiteral("Usuario")), QStringLiteral("LOGINBASE"));
+    rt::SetProgramName(QStringLiteral("kd714mz"));
+    const QString antes = tmp->scalar(QStringLiteral("SELECT COUNT(*) FROM Control_Acceso"));
+    RegistraControlAcceso();
+    EXPECT_EQ(tmp->scalar(QStringLiteral("SELECT COUNT(*) FROM Control_Acceso")), antes);
+}
+
+// ---- the connection dialog -------------------------------------------------
+
+class DialogoTest : public AccesoTest {
+protected:
+    bool app = (qtApp(), true);  // the window needs the application first
+    frmAcceso f;
+    QTemporaryDir escritorio;
+    void SetUp() override {
+        AccesoTest::SetUp();
+        f.CarpetaEscritorio = escritorio.path();
+    }
+    QString bases() const { return frame::RutaBases(rt::ProgramFolder()); }
+};
+
+TEST_F(DialogoTest, EmptyBoxesShowTheirHintsAndHandBackEmptyValues) {
+    f.Cargar({QString(), QString(), QString(), QString(), 0});
+    EXPECT_EQ(f.TxtDbName->text(), QStringLiteral("ingrese el nombre de la base de datos"));
+    EXPECT_EQ(f.TxtServidor->text(), QStringLiteral("ingrese el nombre del servidor e instancia"));
+    f.MensajeInicial(f.TxtUserId);
+    EXPECT_EQ(f.TxtUserId->text(), QStringLiteral("Ingrese el usuario"));
+    EXPECT_EQ(f.TxtUserId->selectedText(), QStringLiteral("Ingrese el usuario"));
+    const db::CamposAcceso c = f.Campos();
+    EXPECT_EQ(c.TxtDbName, QString());
+    EXPECT_EQ(c.TxtServidor, QString());
+    EXPECT_EQ(c.TxtUserId, QString());
+    // Blanks only bring the hint back.
+    f.TxtServidor->setText(QStringLiteral("SRV"));
+    f.TxtServidor->setText(QStringLiteral("   "));
+    EXPECT_EQ(f.TxtServidor->text(), QStringLiteral("ingrese el nombre del servidor e instancia"));
+}
+
+TEST_F(DialogoTest, AcceptSetsTheSessionUserAndEscCancels) {
+    ASSERT_TRUE(QFile(bases()).open(QIODevice::WriteOnly));  // an existing file: no registration
+    f.Cargar({tmp->database(), tmp->server(), QStringLiteral("ana"), QStringLiteral(" pw "), 0});
+    f.bcAceptar_Click();
+    EXPECT_TRUE(f.Aceptar());
+    EXPECT_EQ(gUsuarioActual, QStringLiteral("ana"));
+    EXPECT_EQ(gPasswordUsuario, QStringLiteral(" pw "));
+    f.Cargar({tmp->database(), tmp->server(), QStringLiteral("ana"), QString(), 0});
+    QTest::keyClick(&f, Qt::Key_Escape);
+    EXPECT_FALSE(f.Aceptar());
+}
+
+TEST_F(DialogoTest, EnterWalksTheBoxesUpToConectar) {
+    f.show();
+    f.activateWindow();
+    f.TxtUserId->setFocus();
+    QTest::keyClick(f.TxtUserId, Qt::Key_Return);
+    EXPECT_EQ(f.focusWidget(), f.TxtUserPassword);
+    QTest::keyClick(f.TxtUserPassword, Qt::Key_Return);
+    EXPECT_EQ(f.focusWidget(), f.TxtDbName);
+    QTest::keyClick(f.TxtDbName, Qt::Key_Return);
+    EXPECT_EQ(f.focusWidget(), f.TxtServidor);
+    QTest::keyClick(f.TxtServidor, Qt::Key_Return);
+    EXPECT_EQ(f.focusWidget(), f.bcAceptar);
+    f.hide();
+}
+
+TEST_F(DialogoTest, RegisteredConnectionFillsTheBoxes) {
+    frame::AgregaBaseALista(bases(), QStringLiteral("SRV1 / VENTAS"), QStringLiteral("ventas"), QStringLiteral("u"),
+                            QStringLiteral("p"), QStringLiteral("srv1:1500"), QString(), false, &frame::CifrarClave);
+    f.Form_Load();
+    ASSERT_EQ(f.lstBases->count(), 1);
+    EXPECT_EQ(f.TxtServidor->text(), QStringLiteral("SRV1"));
+    EXPECT_EQ(f.TxtPuerto->text(), QStringLiteral("1500"));
+    EXPECT_EQ(f.TxtDbName->text(), QStringLiteral("ventas"));
+    EXPECT_EQ(f.PasswordElegido, QStringLiteral("p"));
+}
+
+TEST_F(DialogoTest, RegistrationThatFailsLeavesTheMainConnectionAlone) {
+    const QString cadena = gDB().gCnn.ConnectionString();
+    f.Cargar({QStringLiteral("NADA"), QStringLiteral("sqlite:/no/such/folder"), QStringLiteral("ana"),
+              QStringLiteral("pw"), 0});
+    f.CmdRegistrar_Click();
+    ASSERT_FALSE(op.boxes.empty());
+    EXPECT_TRUE(op.boxes.back().prompt.startsWith(QStringLiteral("NO SE PUDO CONECTAR AL SERVIDOR sqlite:/no/such/folder")));
+    EXPECT_FALSE(QFile::exists(bases()));
+    EXPECT_TRUE(gDB().gOpenFlag);
+    EXPECT_EQ(gDB().gCnn.State(), ado::adStateOpen);
+    EXPECT_EQ(gDB().gCnn.ConnectionString(), cadena);
+    EXPECT_EQ(gDB().gDBName, tmp->database());
+}
+
+TEST_F(DialogoTest, RegistrationThatPassesWritesOneLineAndKeepsTheConnectionOpen) {
+    f.Cargar({tmp->database(), tmp->server(), QStringLiteral("ana"), QStringLiteral("pw"), 0});
+    f.CmdRegistrar_Click();
+    const auto r = frame::LeerBases(bases());
+    ASSERT_EQ(r.size(), 1u);
+    EXPECT_EQ(r[0].Nombre, frame::NombreConexion(tmp->server(), tmp->database()));
+    EXPECT_EQ(r[0].Usuario, QStringLiteral("loginbase"));
+    EXPECT_EQ(gDB().gCnn.State(), ado::adStateOpen);
+    EXPECT_EQ(f.lstBases->count(), 1);
+    f.CmdRegistrar_Click();
+    EXPECT_EQ(op.boxes.back().prompt, QStringLiteral("La conexion que intenta registrar ya existe "));
+    EXPECT_EQ(frame::LeerBases(bases()).size(), 1u);
+}
+
+TEST_F(DialogoTest, ShortcutCarriesTheItemsQuotedAndNoPassword) {
+    ui::setProgramTitle(QStringLiteral("Planta"));
+    f.Cargar({QStringLiteral("Ventas"), QStringLiteral("SRV1\\INST"), QStringLiteral("ana"), QStringLiteral("secreta"), 0});
+    f.CmdLineaComando_Click();
+    QFile acceso(QDir(escritorio.path()).filePath(QStringLiteral("Planta.desktop")));
+    ASSERT_TRUE(acceso.open(QIODevice::ReadOnly));
+    const QString texto = QString::fromUtf8(acceso.readAll());
+    EXPECT_FALSE(texto.contains(QStringLiteral("secreta")));
+    EXPECT_TRUE(texto.contains(QStringLiteral("\"@server=SRV1\\\\\\\\INST;\" \"@dbname=Ventas;\" \"@usuario=ana;\" "
+                                              "\"@Password=;\"")))
+        << texto.toStdString();
+    EXPECT_EQ(op.boxes.back().prompt, QStringLiteral("Acceso directo creado correctamente en el escritorio."));
+    f.CmdLineaComando_Click();
+    EXPECT_EQ(op.boxes.back().prompt, QStringLiteral("El acceso directo ya existe."));
+}
+
+TEST(ExecEscritorio, QuotesAndEscapes) {
+    EXPECT_EQ(frame::ExecEscritorio(QStringLiteral("/opt/p q/planta"), {QStringLiteral("a \"b\" $c"), QStringLiteral("50%")}),
+              QStringLiteral("\"/opt/p q/planta\" \"a \\\\\"b\\\\\" \\\\$c\" \"50%%\""));
+}
+
+}  // namespace
+}  // namespace startuptest

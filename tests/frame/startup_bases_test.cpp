@@ -1,0 +1,103 @@
+// BASES.TXT: reading the delimited values and appending lines.
+#include "frame/bases_txt.h"
+#include "platform/runtime/err.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+QString enClaro(const QString& s) { return QStringLiteral("enc:") + s; }
+
+class BasesTxtTest : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    QString ruta = frame::RutaBases(dir.path());
+    void escribir(const QByteArray& b) {
+        QFile f(ruta);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(b);
+    }
+    QByteArray leer() {
+        QFile f(ruta);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    void agregar(const QString& servidor, const QString& db, const QString& usuario = QStringLiteral("sa"),
+                 const QString& pass = QStringLiteral("x")) {
+        frame::AgregaBaseALista(ruta, frame::NombreConexion(servidor, db), db, usuario, pass, servidor, QString(), false,
+                                enClaro);
+    }
+};
+
+TEST_F(BasesTxtTest, NewFileGetsOneCrLfLineThatReadsBack) {
+    agregar(QStringLiteral("srv1:1500"), QStringLiteral(" ventas "));
+    EXPECT_EQ(leer(), QByteArray("SRV1 / VENTAS,ventas,sa,enc:x,srv1:1500\r\n"));
+    const auto r = frame::LeerBases(ruta);
+    ASSERT_EQ(r.size(), 1u);
+    EXPECT_EQ(r[0].Nombre, QStringLiteral("SRV1 / VENTAS"));
+    EXPECT_EQ(r[0].Servidor, QStringLiteral("srv1:1500"));
+    EXPECT_EQ(r[0].Password, QStringLiteral("enc:x"));
+}
+
+TEST_F(BasesTxtTest, LastLineWithoutBreakGetsALoneCrAndBothRead) {
+    escribir("A / B,b,u,p,A");
+    agregar(QStringLiteral("C"), QStringLiteral("d"));
+    EXPECT_EQ(leer(), QByteArray("A / B,b,u,p,A\rC / D,d,sa,enc:x,C\r\n"));
+    const auto r = frame::LeerBases(ruta);
+    ASSERT_EQ(r.size(), 2u);
+    EXPECT_EQ(r[0].Servidor, QStringLiteral("A"));
+    EXPECT_EQ(r[1].Nombre, QStringLiteral("C / D"));
+}
+
+TEST_F(BasesTxtTest, LineEndsOfEveryKindAndRecordsOverLines) {
+    // CR only, LF only, CR LF, a record of four values finishing on the next
+    // line, and blanks before values.
+    escribir("A,a,u,p,S1\rB,b,u,p,S2\nC,c,u,p,\r\nS3\r\nD,  d, u ,p,ORA1#\r\n");
+    const auto r = frame::LeerBases(ruta);
+    ASSERT_EQ(r.size(), 5u);
+    EXPECT_EQ(r[0].Servidor, QStringLiteral("S1"));
+    EXPECT_EQ(r[1].Servidor, QStringLiteral("S2"));
+    EXPECT_EQ(r[2].Servidor, QStringLiteral(""));
+    EXPECT_EQ(r[3].Nombre, QStringLiteral("S3"));
+    EXPECT_EQ(r[3].DbName, QStringLiteral("D"));
+    EXPECT_EQ(r[3].Usuario, QStringLiteral("d"));
+    EXPECT_EQ(r[3].Password, QStringLiteral("u"));
+    EXPECT_EQ(r[4].Nombre, QStringLiteral("ORA1#"));
+}
+
+TEST_F(BasesTxtTest, RecordWithFourValuesTakesTheFifthFromTheNextLine) {
+    escribir("A,a,u,p\r\nS1\r\n");
+    const auto r = frame::LeerBases(ruta);
+    ASSERT_EQ(r.size(), 1u);
+    EXPECT_EQ(r[0].Servidor, QStringLiteral("S1"));
+}
+
+TEST_F(BasesTxtTest, FieldWithACommaIsQuotedAndReadsBackAsWritten) {
+    agregar(QStringLiteral("srv,2"), QStringLiteral("ven,tas"), QStringLiteral("u,1"), QStringLiteral("p,w"));
+    const auto r = frame::LeerBases(ruta);
+    ASSERT_EQ(r.size(), 1u);
+    EXPECT_EQ(r[0].Nombre, QStringLiteral("SRV,2 / VEN,TAS"));
+    EXPECT_EQ(r[0].DbName, QStringLiteral("ven,tas"));
+    EXPECT_EQ(r[0].Usuario, QStringLiteral("u,1"));
+    EXPECT_EQ(r[0].Password, QStringLiteral("enc:p,w"));
+    EXPECT_EQ(r[0].Servidor, QStringLiteral("srv,2"));
+}
+
+TEST_F(BasesTxtTest, AnsiTextAndOracleAndAlternativeServer) {
+    frame::AgregaBaseALista(ruta, QStringLiteral("ORA1 / AÑO"), QStringLiteral("año"), QStringLiteral("u"),
+                            QStringLiteral("p"), QStringLiteral("ORA1"), QStringLiteral("ALT"), true, enClaro);
+    EXPECT_EQ(leer(), QByteArray("ORA1 / A\xD1O,a\xF1o,u,enc:p,ORA1#/ALT:\r\n"));
+    EXPECT_EQ(frame::LeerBases(ruta)[0].DbName, QStringLiteral("año"));
+}
+
+TEST_F(BasesTxtTest, MissingFileHasNoRecords) { EXPECT_TRUE(frame::LeerBases(ruta).empty()); }
+
+TEST_F(BasesTxtTest, AppendingToAFolderThatCannotBeWrittenRaises) {
+    EXPECT_THROW(frame::AgregaBaseALista(dir.path() + QStringLiteral("/no/such/BASES.TXT"), QStringLiteral("A / B"),
+                                         QStringLiteral("b"), QStringLiteral("u"), QStringLiteral("p"),
+                                         QStringLiteral("A"), QString(), false, enClaro),
+                 rt::RuntimeError);
+}
+
+}  // namespace
