@@ -8,9 +8,6 @@
 
 #include "db/by_ref.h"
 
-// Recordset::EOF shares its name with the C library's macro.
-#include <cstdio>
-#undef EOF
 
 #include "platform/ado/ado.h"
 #include "platform/runtime/variant.h"

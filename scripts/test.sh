@@ -11,5 +11,5 @@ ctest --test-dir build --output-on-failure -j"$JOBS" --timeout 300
 # The JSON reader also runs under AddressSanitizer (hostile input must not
 # crash or overrun).
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPLANTA_ASAN=ON -DPLANTA_BENCH=OFF
-cmake --build build-asan -j"$JOBS" --target json_tests
-ASAN_OPTIONS=detect_leaks=1 ctest --test-dir build-asan --output-on-failure -j"$JOBS" -R '^Json' --timeout 600
+cmake --build build-asan -j"$JOBS" --target json_test
+ASAN_OPTIONS=detect_leaks=1 build-asan/tests/json/json_test --gtest_brief=1
