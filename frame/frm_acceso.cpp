@@ -4,13 +4,13 @@
 #include "db/failing_step.h"
 #include "db/session_user.h"
 #include "frame/error_dialog.h"
+#include "frame/helpers.h"
 #include "frame/startup_suite.h"
 #include "frame/startup_text.h"
 #include "platform/runtime/files.h"
 #include "platform/ui/operator.h"
 
 #include <QComboBox>
-#include <QDesktopServices>
 #include <QDir>
 #include <QEvent>
 #include <QFile>
@@ -25,7 +25,6 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStandardPaths>
-#include <QUrl>
 
 namespace {
 
@@ -173,8 +172,9 @@ void frmAcceso::crearControles() {
     for (QLineEdit* t : {TxtUserId, TxtUserPassword, TxtDbName, TxtServidor}) t->installEventFilter(this);
     bcAceptar->installEventFilter(this);
     lstBases->installEventFilter(this);
-    for (QLineEdit* t : {TxtDbName, TxtServidor, TxtUserPassword})
-        connect(t, &QLineEdit::textChanged, this, [this, t] { MensajeInicial(t); });
+    connect(TxtDbName, &QLineEdit::textChanged, this, [this] { TxtDbName_Change(); });
+    connect(TxtServidor, &QLineEdit::textChanged, this, [this] { TxtServidor_Change(); });
+    connect(TxtUserPassword, &QLineEdit::textChanged, this, [this] { TxtUserPassword_Change(); });
     connect(bcAceptar, &QPushButton::clicked, this, [this] { bcAceptar_Click(); });
     connect(bcCancelar, &QPushButton::clicked, this, [this] { bcCancelar_Click(); });
     connect(CmdRegistrar, &QPushButton::clicked, this, [this] { CmdRegistrar_Click(); });
@@ -231,23 +231,43 @@ void frmAcceso::MensajeInicial(QLineEdit* ObjTxt) {
     enMensaje_ = false;
 }
 
+void frmAcceso::TxtDbName_Change() { MensajeInicial(TxtDbName); }
+void frmAcceso::TxtServidor_Change() { MensajeInicial(TxtServidor); }
+void frmAcceso::TxtUserPassword_Change() { MensajeInicial(TxtUserPassword); }
+void frmAcceso::TxtUserId_GotFocus() { MensajeInicial(TxtUserId); }
+
+void frmAcceso::TxtUserId_KeyPress(int KeyAscii) {
+    if (KeyAscii == 13) TxtUserPassword->setFocus();
+}
+void frmAcceso::TxtUserPassword_KeyPress(int KeyAscii) {
+    if (KeyAscii == 13) TxtDbName->setFocus();
+}
+void frmAcceso::TxtDbName_KeyPress(int KeyAscii) {
+    if (KeyAscii == 13) TxtServidor->setFocus();
+}
+void frmAcceso::TxtServidor_KeyPress(int KeyAscii) {
+    if (KeyAscii == 13) bcAceptar->setFocus();
+}
+
+void frmAcceso::lstBases_KeyDown(int) { AsignarDatosBase(); }
+
 bool frmAcceso::eventFilter(QObject* watched, QEvent* event) {
     if (watched == TxtUserId && event->type() == QEvent::FocusIn) {
-        MensajeInicial(TxtUserId);
+        TxtUserId_GotFocus();
     } else if (watched == Label8 && event->type() == QEvent::MouseButtonRelease) {
         Label8_Click();
         return true;
     } else if (watched == lstBases && event->type() == QEvent::KeyPress) {
         const bool r = QDialog::eventFilter(watched, event);
-        AsignarDatosBase();
+        lstBases_KeyDown(static_cast<QKeyEvent*>(event)->key());
         return r;
     } else if (event->type() == QEvent::KeyPress) {
         const auto* k = static_cast<QKeyEvent*>(event);
         if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
-            if (watched == TxtUserId) TxtUserPassword->setFocus();
-            else if (watched == TxtUserPassword) TxtDbName->setFocus();
-            else if (watched == TxtDbName) TxtServidor->setFocus();
-            else if (watched == TxtServidor) bcAceptar->setFocus();
+            if (watched == TxtUserId) TxtUserId_KeyPress(13);
+            else if (watched == TxtUserPassword) TxtUserPassword_KeyPress(13);
+            else if (watched == TxtDbName) TxtDbName_KeyPress(13);
+            else if (watched == TxtServidor) TxtServidor_KeyPress(13);
             else if (watched == bcAceptar) bcAceptar->click();
             else return QDialog::eventFilter(watched, event);
             return true;
@@ -309,9 +329,7 @@ void frmAcceso::bcCancelar_Click() {
     QDialog::done(QDialog::Rejected);
 }
 
-void frmAcceso::Label8_Click() {
-    QDesktopServices::openUrl(QUrl::fromUserInput(DireccionSitio()));
-}
+void frmAcceso::Label8_Click() { AbrirArchivoExterno(DireccionSitio(), true); }
 
 void frmAcceso::lstBases_Click() { AsignarDatosBase(); }
 
@@ -400,7 +418,7 @@ bool frmAcceso::ExisteBaseDeDatos(const QString& Servidor, const QString& Dbname
 
 void frmAcceso::CmdRegistrar_Click() {
     try {
-        registrar();
+        if (!registrar()) return;
     } catch (const rt::RuntimeError& e) {
         if (!errorIgnorableRegistro(e.Number)) {
             const QString numero = e.Number >= 0 ? QStringLiteral(" %1").arg(e.Number) : QString::number(e.Number);
@@ -414,17 +432,17 @@ void frmAcceso::CmdRegistrar_Click() {
 
 // Steps 1 to 10 of the registration. The typed data are tried on connections
 // of their own: the main database connection stays as it is.
-void frmAcceso::registrar() {
+bool frmAcceso::registrar() {
     const QString nombre = frame::NombreConexion(Valor(TxtServidor), Valor(TxtDbName));
     ServidorElegido.clear();
     DatosBase(nombre);
     if (!frame::Recortar(ServidorElegido).isEmpty()) {
         ui::MsgBox(QStringLiteral("La conexion que intenta registrar ya existe "), ui::vbInformation,
                    QStringLiteral("Atencion"));
-        return;
+        return false;
     }
-    const double puerto = frame::Recortar(TxtPuerto->text()).toDouble();
-    Puerto = puerto == 0 ? rt::Variant(1433) : rt::Variant(puerto);
+    const rt::Currency puerto = frame::ValorNumerico(TxtPuerto->text());
+    Puerto = puerto == rt::Currency() ? rt::Variant(1433) : rt::Variant(puerto);
 
     const QString servidor = frame::Recortar(Valor(TxtServidor));
     const QString usuario = frame::Recortar(Valor(TxtUserId));
@@ -452,7 +470,7 @@ void frmAcceso::registrar() {
             ui::MsgBox(QStringLiteral("NO SE PUDO CONECTAR AL SERVIDOR ") + servidor +
                            QStringLiteral(" VERIFIQUE EL NOMBRE DE USUARIO Y PASSWORD INGRESADO"),
                        ui::vbInformation, QStringLiteral("AVISO AL OPERADOR"));
-            return;
+            return false;
         }
         try {
             prueba.gCnn.Close();
@@ -466,6 +484,7 @@ void frmAcceso::registrar() {
     if (!odbc.isEmpty())
         QProcess::startDetached(odbc, {QStringLiteral("Server=") + servidor + QStringLiteral(";DB=") + dbOdbc +
                                        QStringLiteral(";")});
+    return true;
 }
 
 // ---- desktop shortcut ----------------------------------------------------------------

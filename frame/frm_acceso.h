@@ -88,6 +88,16 @@ public:
     void Label8_Click();
     void lstBases_Click();
     void lstBases_DblClick();
+    void lstBases_KeyDown(int KeyCode);
+    void TxtDbName_Change();
+    void TxtServidor_Change();
+    void TxtUserPassword_Change();
+    void TxtUserId_GotFocus();
+    // Enter (13) moves the focus to the next box; the character is left to the box.
+    void TxtUserId_KeyPress(int KeyAscii);
+    void TxtUserPassword_KeyPress(int KeyAscii);
+    void TxtDbName_KeyPress(int KeyAscii);
+    void TxtServidor_KeyPress(int KeyAscii);
 
     // The texts of the product-family and web-site labels.
     static QString TituloFamilia();
@@ -102,7 +112,9 @@ protected:
 
 private:
     void crearControles();
-    void registrar();
+    // Steps 1 to 10 of the registration; false when it ended before the
+    // list is to be refreshed (an existing name, a connection that failed).
+    bool registrar();
     bool aceptar_ = false;
     bool cargado_ = false;
     bool enMensaje_ = false;

@@ -11,14 +11,14 @@
 #include <QStringList>
 
 // The installation's settings that start-up needs. None is built into the
-// code; the application fills them at start (empty by default, apart from
-// the INI step's default user, which keeps the suite's value).
+// code: CargarInstalacion (instalacion.h) reads them from the installation's
+// settings file at start; they are empty until then.
 struct InstalacionInicio {
     QString usuarioBase;              // login user of the main database
     QString passwordBase;             // and its password
     QString usuarioEstadisticas;      // login of the statistics database
     QString passwordEstadisticas;
-    QString usuarioIniPorDefecto = QStringLiteral("Quorsat");  // INI "Usuario" when missing
+    QString usuarioIniPorDefecto;     // INI "Usuario" when missing
     QString passwordIniPorDefecto;    // INI "UserPassWord" when missing
 };
 InstalacionInicio& gInstalacion();

@@ -29,3 +29,12 @@ namespace frame {
 // Replaces the workstation identity (tests); empty texts restore the real one.
 void setEquipoPrueba(const QString& nombrePC, const QString& usuarioWindows);
 }  // namespace frame
+
+// The report printer of the suite library, as start-up sees it: the printing
+// itself lives with the document output; start-up only names the
+// application folder the printer looks for its report files in.
+struct ImpresorReportes {
+    QString CarpetaAplicacion;
+};
+// The one report printer, created on first use.
+ImpresorReportes& gImpresorReportes();

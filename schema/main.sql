@@ -207,6 +207,8 @@ CREATE TABLE V_MV_TROPA_ROMANEO (
     IdComprobante varchar(13)    COLLATE SSCI NULL
 );
 CREATE INDEX IX_V_MV_TROPA_ROMANEO_id ON V_MV_TROPA_ROMANEO (id);
+-- The scanner window tests each record with a trimmed text comparison of its id.
+CREATE INDEX IX_V_MV_TROPA_ROMANEO_idtexto ON V_MV_TROPA_ROMANEO (LTRIM(RTRIM(id)) COLLATE SSCI);
 CREATE INDEX IX_V_MV_TROPA_ROMANEO_tropa ON V_MV_TROPA_ROMANEO (idTropa, idPlanilla, Secuencia);
 
 -- Stock of half carcasses by side (lado) with the delivery note that took them.
@@ -232,6 +234,8 @@ CREATE TABLE V_MV_TROPA_CUARTEODESP (
     IdComprobante varchar(13)   COLLATE SSCI NULL
 );
 CREATE INDEX IX_V_MV_TROPA_CUARTEODESP_id ON V_MV_TROPA_CUARTEODESP (id);
+-- The scanner window tests each record with a trimmed text comparison of its id.
+CREATE INDEX IX_V_MV_TROPA_CUARTEODESP_idtexto ON V_MV_TROPA_CUARTEODESP (LTRIM(RTRIM(id)) COLLATE SSCI);
 
 -- Packing records.
 CREATE TABLE V_MV_TROPA_EMPAQUE (
@@ -250,6 +254,8 @@ CREATE TABLE V_MV_TROPA_EMPAQUE (
     IdComprobante    varchar(13)   COLLATE SSCI NULL
 );
 CREATE INDEX IX_V_MV_TROPA_EMPAQUE_id ON V_MV_TROPA_EMPAQUE (ID);
+-- The scanner window tests each record with a trimmed text comparison of its id.
+CREATE INDEX IX_V_MV_TROPA_EMPAQUE_idtexto ON V_MV_TROPA_EMPAQUE (LTRIM(RTRIM(ID)) COLLATE SSCI);
 
 -- Offal records.
 CREATE TABLE V_MV_TROPA_MENUDENCIAS (
@@ -267,6 +273,8 @@ CREATE TABLE V_MV_TROPA_MENUDENCIAS (
     IdComprobante    varchar(13)   COLLATE SSCI NULL
 );
 CREATE INDEX IX_V_MV_TROPA_MENUDENCIAS_id ON V_MV_TROPA_MENUDENCIAS (ID);
+-- The scanner window tests each record with a trimmed text comparison of its id.
+CREATE INDEX IX_V_MV_TROPA_MENUDENCIAS_idtexto ON V_MV_TROPA_MENUDENCIAS (LTRIM(RTRIM(ID)) COLLATE SSCI);
 
 -- Articles (cuts and offal) named by the quartering, packing and offal records.
 CREATE TABLE V_MA_ARTICULOS (

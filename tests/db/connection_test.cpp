@@ -2,6 +2,7 @@
 
 #include "db/access_dialog.h"
 #include "db/session_user.h"
+#include "platform/runtime/files.h"
 #include "platform/ui/scripted_operator.h"
 
 #include <gtest/gtest.h>
@@ -161,6 +162,14 @@ TEST(AperturaServidor, CajaDeErrorDeConexionNoMuestraLaClave) {
     EXPECT_TRUE(box.prompt.contains(QStringLiteral("por ejemplo : SRV\\ZORVANE\r\n3. Verifique si el inicio de sesion para el usuario sa existe")));
     EXPECT_TRUE(box.prompt.endsWith(QStringLiteral(" - Desea Intentarlo Nuevamente??? ")));
     EXPECT_FALSE(box.prompt.contains(QStringLiteral("secreto")));
+    EXPECT_EQ(box.prompt,
+              QStringLiteral(" Estado de Sql: 08001\rNumero de Error: -2147467259\rDescripcion: Login failed\rCodigo Nativo: 0\r\r\n"
+                             "Nombre de Proceso: ") +
+                  rt::ProgramName() +
+                  QStringLiteral("\r\r\n\r\n1. Verifique el Usuario, contraseña y base de datos\r\n"
+                                 "2. Verifique el nombre del servidor, quizas necesite agregarle el nombre de la instancia, por "
+                                 "ejemplo : SRV\\ZORVANE\r\n3. Verifique si el inicio de sesion para el usuario sa existe\r\n\r\n\r\n"
+                                 " - Desea Intentarlo Nuevamente??? "));
 }
 
 TEST(AperturaServidor, SiEnLaCajaVuelveAlDialogoYReintenta) {

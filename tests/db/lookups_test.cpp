@@ -94,6 +94,19 @@ TEST(Busquedas, ResultadosSobreLaBase) {
     EXPECT_GT(c.op.doEventsCalls, 0);
 }
 
+TEST(Busquedas, FechaDeDatosTablaLaLeeElMotor) {
+    Usuarios c;
+    QString alta = QStringLiteral("INSERT INTO AC_CUENTASDIARIO (Cuenta, Fecha) VALUES ('1.1.01', '14/12/2026 10:30')");
+    ASSERT_TRUE(c.db.EjecutaConsultaSQL(alta));
+    EXPECT_EQ(c.db.DatosTabla(QStringLiteral("AC_CUENTASDIARIO"), QStringLiteral(" 14/12/2026 10:30 "), QStringLiteral("Cuenta"),
+                              QStringLiteral("Fecha"), 7).toString(),
+              QStringLiteral("1.1.01"));
+    EXPECT_EQ(c.db.DatosTabla(QStringLiteral("AC_CUENTASDIARIO"), QStringLiteral("14/12/2026"), QStringLiteral("Cuenta"),
+                              QStringLiteral("Fecha"), 7).toString(),
+              QString());
+    EXPECT_TRUE(c.op.boxes.empty());
+}
+
 TEST(Busquedas, RecordsetDelLlamadorQuedaAbiertoEnLaFila) {
     Usuarios c;
     ado::Recordset rs;
@@ -138,6 +151,7 @@ TEST(Busquedas, PerdidaSinReconexionPreguntaYNoTermina) {
     EXPECT_THROW(c.db.ExisteEnTabla(QStringLiteral("TA_USUARIOS"), QStringLiteral("ANA"), QStringLiteral("NOMBRE")), ui::ProgramEnded);
     ASSERT_EQ(c.op.boxes.size(), 1u);
     EXPECT_EQ(c.op.boxes[0].title, QStringLiteral("AVISO AL OPERADOR"));
+    EXPECT_EQ(c.op.boxes[0].style, ui::vbYesNo + ui::vbCritical);
     EXPECT_TRUE(c.op.boxes[0].prompt.startsWith(QStringLiteral("\r\n\r\n\r\nSe perdio la conexion con la base de datos PLANTA\r\n Servidor sqlite:")));
     EXPECT_TRUE(c.op.boxes[0].prompt.endsWith(QStringLiteral("\r\n\r\nElija SI para reintentar conectarse\r\nElija NO para cerrar la aplicacion\r\n\r\n\r\n")));
 }

@@ -166,6 +166,20 @@ TEST(Ejecuta, ConRecordsetDevuelveElResultadoYCierraSinError) {
     c.db.QGridConsulta(QStringLiteral("S"), QStringLiteral("a"), QStringLiteral("c"));
 }
 
+TEST(Ejecuta, CierraRecordsetDescartaLaEdicionPendiente) {
+    Conectada c;
+    ado::Recordset rs;
+    QString sql = QStringLiteral("SELECT * FROM TA_USUARIOS");
+    c.db.AbrirRecordset(sql, rs, nullptr, ado::adOpenKeyset, ado::adLockOptimistic);
+    ASSERT_EQ(rs.State(), long(ado::adStateOpen));
+    rs.AddNew();
+    rs[QStringLiteral("NOMBRE")].setValue(QStringLiteral("ANA"));
+    c.db.CierraRecordset(rs);
+    EXPECT_EQ(rs.State(), long(ado::adStateClosed));
+    EXPECT_TRUE(c.op.boxes.empty());
+    EXPECT_EQ(c.base.scalar(QStringLiteral("SELECT COUNT(*) FROM TA_USUARIOS")), QStringLiteral("0"));
+}
+
 TEST(Ejecuta, OracleSoloPorLaPlataformaDeLaConexion) {
     Conectada c;
     // A password or path naming the provider does not switch the dialect.

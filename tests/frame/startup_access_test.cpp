@@ -126,6 +126,19 @@ TEST_F(DialogoTest, EnterWalksTheBoxesUpToConectar) {
     EXPECT_EQ(f.focusWidget(), f.TxtServidor);
     QTest::keyClick(f.TxtServidor, Qt::Key_Return);
     EXPECT_EQ(f.focusWidget(), f.bcAceptar);
+    // Tab walks the same boxes, then Conectar and Cancelar.
+    std::vector<QWidget*> orden;
+    for (QWidget* w = f.TxtUserId; orden.size() < 8; w = w->nextInFocusChain())
+        if (w->focusPolicy() & Qt::TabFocus) orden.push_back(w);
+    EXPECT_EQ(orden[1], f.TxtUserPassword);
+    EXPECT_EQ(orden[2], f.TxtDbName);
+    EXPECT_EQ(orden[3], f.TxtServidor);
+    EXPECT_EQ(orden[5], f.bcAceptar);
+    EXPECT_EQ(orden[6], f.bcCancelar);
+    // A fifth Enter presses Conectar (an existing list: nothing is registered).
+    ASSERT_TRUE(QFile(bases()).open(QIODevice::WriteOnly));
+    QTest::keyClick(f.bcAceptar, Qt::Key_Return);
+    EXPECT_TRUE(f.Aceptar());
     f.hide();
 }
 
@@ -152,6 +165,22 @@ TEST_F(DialogoTest, RegistrationThatFailsLeavesTheMainConnectionAlone) {
     EXPECT_EQ(gDB().gCnn.State(), ado::adStateOpen);
     EXPECT_EQ(gDB().gCnn.ConnectionString(), cadena);
     EXPECT_EQ(gDB().gDBName, tmp->database());
+}
+
+TEST_F(DialogoTest, RegistrationThatEndsEarlyKeepsWhatWasTyped) {
+    frame::AgregaBaseALista(bases(), QStringLiteral("SRV1 / VENTAS"), QStringLiteral("ventas"), QStringLiteral("u"),
+                            QStringLiteral("p"), QStringLiteral("srv1"), QString(), false, &frame::CifrarClave);
+    f.Form_Load();
+    // A connection that cannot be reached, then a name already registered.
+    for (const auto& [servidor, base] : {std::pair{QStringLiteral("sqlite:/no/such/folder"), QStringLiteral("NADA")},
+                                         std::pair{QStringLiteral("srv1"), QStringLiteral("ventas")}}) {
+        f.Cargar({base, servidor, QStringLiteral("ana"), QStringLiteral("pw"), 0});
+        f.CmdRegistrar_Click();
+        EXPECT_EQ(f.TxtServidor->text(), servidor);
+        EXPECT_EQ(f.TxtUserId->text(), QStringLiteral("ana"));
+        EXPECT_EQ(f.TxtUserPassword->text(), QStringLiteral("pw"));
+    }
+    EXPECT_EQ(frame::LeerBases(bases()).size(), 1u);
 }
 
 TEST_F(DialogoTest, RegistrationThatPassesWritesOneLineAndKeepsTheConnectionOpen) {

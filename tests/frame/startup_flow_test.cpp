@@ -16,11 +16,15 @@ struct ServicioGuionado : frame::ServicioConsultasInicio {
     QString conn, ruta;
     bool usar = false;
     int generadas = 0;
+    QString fallo;  // when set, writing the masks fails with this text
     void setConnString(const QString& c) override { conn = c; }
     void setUsarMascarasConsultas(bool u) override { usar = u; }
     void setRutaMascaraConsultas(const QString& r) override { ruta = r; }
     QString rutaMascaraConsultas() const override { return ruta; }
-    void GenerarMascarasConsultas() override { ++generadas; }
+    void GenerarMascarasConsultas() override {
+        if (!fallo.isEmpty()) throw rt::RuntimeError(rt::errPermissionDenied, fallo);
+        ++generadas;
+    }
 };
 ServicioGuionado gServicio;
 frame::ServicioConsultasInicio& servicio() { return gServicio; }
@@ -58,6 +62,7 @@ TEST_F(InicioTest, CommandLineUserLogsInAndTheSessionIsSetUp) {
     EXPECT_TRUE(gServicio.usar);
     EXPECT_EQ(gServicio.ruta, rt::ProgramFolder() + QStringLiteral("consultas.vqx"));
     EXPECT_EQ(gServicio.generadas, 1);
+    EXPECT_EQ(gImpresorReportes().CarpetaAplicacion, rt::ProgramFolder());
     EXPECT_TRUE(dialogo.cargados.empty());
     EXPECT_EQ(filas(QStringLiteral("SELECT COUNT(*) FROM Control_Acceso WHERE NombreUsuario = 'demo'")), 1);
 }
@@ -172,6 +177,35 @@ TEST_F(InicioTest, UnreachableDatabaseEndsTheProgram) {
                  ui::ProgramEnded);
     EXPECT_FALSE(gDB().gOpenFlag);
     for (const ui::AskedBox& b : op.boxes) EXPECT_FALSE(b.prompt.contains(QStringLiteral("s3creto")));
+}
+
+TEST_F(InicioTest, ExistingMaskFileIsLeftAlone) {
+    QFile vacio(QDir(programa.path()).filePath(QStringLiteral("consultas.vqx")));
+    ASSERT_TRUE(vacio.open(QIODevice::WriteOnly));
+    vacio.close();
+    iniciar(linea());
+    EXPECT_EQ(gServicio.generadas, 0);
+    EXPECT_EQ(vacio.size(), 0);
+}
+
+TEST_F(InicioTest, FailureThatEndsStartUpTellsWhyWithoutThePassword) {
+    gServicio.fallo = QStringLiteral("No se puede escribir consultas.vqx (clave s3creto)");
+    EXPECT_THROW(iniciar(linea(QStringLiteral("s3creto"))), ui::ProgramEnded);
+    ASSERT_FALSE(op.boxes.empty());
+    EXPECT_TRUE(op.boxes.back().prompt.startsWith(QStringLiteral("No se pudo iniciar el sistema.")));
+    EXPECT_TRUE(op.boxes.back().prompt.contains(QStringLiteral("No se puede escribir consultas.vqx")));
+    for (const ui::AskedBox& b : op.boxes) EXPECT_FALSE(b.prompt.contains(QStringLiteral("s3creto")));
+    EXPECT_EQ(filas(QStringLiteral("SELECT COUNT(*) FROM Control_Acceso")), 0);
+}
+
+TEST_F(InicioTest, OracleServerItemBuildsTheConnectionString) {
+    QString cadena;
+    op.defaultBoxAnswer = ui::vbNo;
+    EXPECT_THROW(InicioSistema(false, QStringLiteral("@server=#ORCL; @dbname=PROD; @usuario=ana; @Password=pw9;"), cadena, 3),
+                 ui::ProgramEnded);
+    EXPECT_EQ(cadena, QStringLiteral("Provider=OraOLEDB.Oracle.1;Data Source=PROD;User Id=ana;Password=pw9;"));
+    EXPECT_EQ(gDB().gServidor, QStringLiteral("ORCL"));
+    for (const ui::AskedBox& b : op.boxes) EXPECT_FALSE(b.prompt.contains(QStringLiteral("pw9")));
 }
 
 TEST_F(InicioTest, ItemWithoutClosingSemicolonIsPassedOver) {

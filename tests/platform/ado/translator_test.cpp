@@ -87,6 +87,8 @@ const RuleCase kRules[] = {
     {"begin_tran", "BEGIN TRANSACTION", "BEGIN"},
     {"commit_tran", "COMMIT TRANSACTION", "COMMIT"},
     {"rollback_tran", "ROLLBACK TRAN", "ROLLBACK"},
+    {"begin_tran_short", "begin tran", "BEGIN"},
+    {"commit_tran_short", "COMMIT TRAN", "COMMIT"},
     {"set_dropped", "SET NOCOUNT ON", ""},
 };
 

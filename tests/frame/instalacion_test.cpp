@@ -1,0 +1,65 @@
+#include "frame/instalacion.h"
+#include "frame/startup.h"
+#include "frame/startup_suite.h"
+#include "platform/runtime/files.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+class InstalacionTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(programa_.isValid());
+        ASSERT_TRUE(ejecutable_.isValid());
+        anterior_ = rt::ProgramFolder();
+        rt::SetProgramFolder(programa_.path());
+        gInstalacion() = InstalacionInicio{};
+    }
+    void TearDown() override {
+        rt::SetProgramFolder(anterior_);
+        gInstalacion() = InstalacionInicio{};
+    }
+    static void escribir(const QString& carpeta, const QByteArray& texto) {
+        QFile f(carpeta + QStringLiteral("/Instalacion.INI"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(texto);
+    }
+    QTemporaryDir programa_, ejecutable_;
+    QString anterior_;
+};
+
+TEST_F(InstalacionTest, ReadsLoginsAndDeciphersPasswords) {
+    const QByteArray clave = frame::CifrarClave(QStringLiteral("s3cr;eto")).toUtf8();
+    escribir(programa_.path(), "[instalacion]\r\nUsuarioBase=planta\r\nPasswordBase=" + clave +
+                                   "\r\nUsuarioIniPorDefecto=operador\r\n");
+    EXPECT_EQ(frame::CargarInstalacion(ejecutable_.path()), QString());
+    EXPECT_EQ(gInstalacion().usuarioBase, QStringLiteral("planta"));
+    EXPECT_EQ(gInstalacion().passwordBase, QStringLiteral("s3cr;eto"));
+    EXPECT_EQ(gInstalacion().usuarioIniPorDefecto, QStringLiteral("operador"));
+    EXPECT_EQ(gInstalacion().passwordEstadisticas, QString());
+}
+
+TEST_F(InstalacionTest, FallsBackToTheCopyBesideTheExecutable) {
+    escribir(ejecutable_.path(), "[Instalacion]\r\nUsuarioIniPorDefecto=porDefecto\r\n");
+    EXPECT_EQ(frame::CargarInstalacion(ejecutable_.path()), QString());
+    EXPECT_EQ(gInstalacion().usuarioIniPorDefecto, QStringLiteral("porDefecto"));
+}
+
+TEST_F(InstalacionTest, PasswordInTheClearIsRefusedNotUsed) {
+    escribir(programa_.path(), "[Instalacion]\r\nUsuarioBase=planta\r\nPasswordBase=enclaro\r\n");
+    const QString aviso = frame::CargarInstalacion(ejecutable_.path());
+    EXPECT_TRUE(aviso.contains(QStringLiteral("PasswordBase")));
+    EXPECT_FALSE(aviso.contains(QStringLiteral("enclaro")));
+    EXPECT_EQ(gInstalacion().passwordBase, QString());
+    EXPECT_EQ(gInstalacion().usuarioBase, QStringLiteral("planta"));
+}
+
+TEST_F(InstalacionTest, NoFileLeavesEverythingEmpty) {
+    EXPECT_EQ(frame::CargarInstalacion(ejecutable_.path()), QString());
+    EXPECT_EQ(gInstalacion().usuarioIniPorDefecto, QString());
+}
+
+}  // namespace
