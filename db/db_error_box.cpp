@@ -1,5 +1,6 @@
 // The class's error box and its log line.
 #include "db/db_dll.h"
+#include "db/error_log.h"
 
 #include "db/session_user.h"
 #include "platform/runtime/ansi.h"
@@ -12,18 +13,6 @@
 #include <QRegularExpression>
 
 namespace {
-
-QString PalabraRespuesta(int answer) {
-    switch (answer) {
-    case ui::vbRetry: return QStringLiteral("Reintentar");
-    case ui::vbIgnore: return QStringLiteral("Ignorar");
-    case ui::vbAbort: return QStringLiteral("Abortar");
-    case ui::vbCancel: return QStringLiteral("Cancelar");
-    case ui::vbYes: return QStringLiteral("Sí");
-    case ui::vbNo: return QStringLiteral("No");
-    default: return QString();
-    }
-}
 
 bool CarpetaEscribible(const QString& folder) {
     const QFileInfo info(folder);
@@ -67,12 +56,7 @@ short DB_Dll::TratamientoErrores(const rt::RuntimeError& CodErr, const rt::Varia
     const int answer = ui::MsgBox(mensaje, estilo, titulo);
 
     try {
-        const QDateTime ahora = ui::Now();
-        const QString linea = ahora.toString(QStringLiteral("MM-dd-yyyy")) + QStringLiteral(" ") +
-                              ahora.toString(QStringLiteral("HH:mm:ss")) + QStringLiteral(" Rutina: ") + parteRutina.trimmed() +
-                              QStringLiteral(" Mensaje ") + mensaje.trimmed() + QStringLiteral(" Respondió : ") +
-                              PalabraRespuesta(answer);
-        rt::AppendLine(rutaLog(), linea);
+        rt::AppendLine(rutaLog(), errlog::LineaLog(ui::Now(), parteRutina, mensaje, answer));
     } catch (const std::exception&) {
         // The line is lost; the answer still counts.
     }

@@ -5,6 +5,9 @@
 #pragma once
 
 #include "platform/runtime/err.h"
+#include "platform/ui/operator.h"
+
+#include <exception>
 
 #include <utility>
 
@@ -33,6 +36,18 @@ Paso EjecutarPaso(Step&& step, Handler&& onError) {
             if (answer == kRespuestaReintentar) continue;
             return answer == kRespuestaIgnorar ? Paso::Saltado : Paso::Salir;
         }
+    }
+}
+
+// Runs step() and passes over any failure of it, the way routines without a
+// handler skip a failing step; the program ending passes through.
+template <class Step>
+void PasarPorAlto(Step&& step) {
+    try {
+        std::forward<Step>(step)();
+    } catch (const ui::ProgramEnded&) {
+        throw;
+    } catch (const std::exception&) {
     }
 }
 

@@ -1,5 +1,7 @@
 #include "frame/access_log.h"
 
+#include "db/failing_step.h"
+
 #include "db/db_dll.h"
 #include "db/session_user.h"
 #include "frame/audit.h"
@@ -66,14 +68,6 @@ QString ConsultaTareaAcceso(const QString& usuario, const QString& nombre) {
 }  // namespace frame
 
 void RegistraControlAcceso(const QString& Formulario) {
-    const auto paso = [](auto&& f) {
-        try {
-            f();
-        } catch (const ui::ProgramEnded&) {
-            throw;
-        } catch (const std::exception&) {
-        }
-    };
     const QString programa = rt::ProgramName();
     QString nombre = Formulario.isEmpty() ? programa : Formulario;
     if (gUsuarioActual.isEmpty()) gUsuarioActual = gDB().gUsuario;
@@ -96,7 +90,7 @@ void RegistraControlAcceso(const QString& Formulario) {
 
     QString tarea;
     if (buscarTarea) {
-        paso([&] {
+        db::PasarPorAlto([&] {
             ado::Recordset rs;
             QString sql = frame::ConsultaTareaAcceso(gUsuarioActual, nombre);
             gDB().AbrirRecordset(sql, rs, nullptr, 0, 1);
@@ -111,7 +105,7 @@ void RegistraControlAcceso(const QString& Formulario) {
     }
     if (IgualSinMayusculas(programa, QStringLiteral("KD714MZ"))) return;
 
-    paso([&] {
+    db::PasarPorAlto([&] {
         QStringList sentencias{frame::SentenciaControlAcceso(frame::NombrePC(), gUsuarioActual, nombre, tarea, ui::Now())};
         GActualizarDatoScript(sentencias, false, 0, false, false, QString(), QString(), true);
     });

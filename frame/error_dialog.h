@@ -3,6 +3,7 @@
 // Ignore, and one line with the answer is appended to the log.
 #pragma once
 
+#include "db/error_log.h"
 #include "platform/runtime/err.h"
 #include "platform/runtime/variant.h"
 
@@ -22,16 +23,5 @@ namespace errlog {
 // The full path of the error log: the folder of TMP when TEMP is set, else
 // the workstation's temporary folder; then "QSERR.LOG".
 QString RutaLogErrores();
-
-// The word written for an answer ("Reintentar", "Ignorar", ...); "" for others.
-QString PalabraRespuesta(int respuesta);
-
-// One log line (without its CR LF): date, time, routine part, message and the
-// answer word. Line breaks inside the texts become blanks.
-QString LineaLog(const QDateTime& momento, const QString& parteRutina, const QString& mensaje, int respuesta);
-
-// Appends one line with CR LF in the ANSI code page; false when the file
-// cannot be opened.
-bool AgregarLinea(const QString& ruta, const QString& linea);
 
 }  // namespace errlog

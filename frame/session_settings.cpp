@@ -1,5 +1,7 @@
 #include "frame/session_settings.h"
 
+#include "db/failing_step.h"
+
 #include "db/db_dll.h"
 #include "db/session_user.h"
 #include "frame/company.h"
@@ -21,20 +23,11 @@ using frame::Recortar;
 
 namespace {
 
+using db::PasarPorAlto;
+
 QStringList& programasDeVenta() {
     static QStringList l;
     return l;
-}
-
-// Runs one step; a failure skips it and leaves its global as it was.
-template <class F>
-void paso(F&& f) {
-    try {
-        f();
-    } catch (const ui::ProgramEnded&) {
-        throw;
-    } catch (const std::exception&) {
-    }
 }
 
 QString cfg(const char* clave) { return Cfg(QString::fromLatin1(clave)); }
@@ -60,11 +53,11 @@ std::int16_t EnteroCfg(const QString& v) { return rt::CInt(rt::Val(v)); }
 void CargaVariablesUsuario() {
     Sesion& s = gSesion();
     bool proformaPorClave = false;
-    paso([&] { proformaPorClave = frame::FlagSI(cfg("UsaFacturaProforma")); });
+    PasarPorAlto([&] { proformaPorClave = frame::FlagSI(cfg("UsaFacturaProforma")); });
     s.gUsaFacturaProforma = proformaPorClave;
     s.gUNegocio.clear();
     s.gClasePUsa.clear();
-    paso([&] {
+    PasarPorAlto([&] {
         ado::Recordset rs;
         QString sql = QStringLiteral("SELECT * FROM TA_USUARIOS with(nolock) WHERE Nombre = ") +
                       frame::LiteralTexto(gUsuarioActual);
@@ -82,12 +75,12 @@ void CargaVariablesUsuario() {
     if (s.gUNegocio.isEmpty()) s.gUNegocio = QStringLiteral("   1");
 
     // IVA condition: the key, then the company data of the user's unit.
-    paso([&] { s.gCondIva = frame::EnteroCfg(cfg("CONDIVAEMPRESA")); });
-    paso([&] {
+    PasarPorAlto([&] { s.gCondIva = frame::EnteroCfg(cfg("CONDIVAEMPRESA")); });
+    PasarPorAlto([&] {
         QString razon, cuit, inicio, ingresos, condicion, pdv, domicilio;
         DatosEmpresaUNegocio(s.gUNegocio, razon, cuit, inicio, ingresos, condicion, pdv, domicilio);
     });
-    paso([&] { s.gCondIva = rt::CInt(rt::Variant(s.gCondicionIvaTexto)); });
+    PasarPorAlto([&] { s.gCondIva = rt::CInt(rt::Variant(s.gCondicionIvaTexto)); });
     if (s.gCondIva == 0) s.gCondIva = 1;
 }
 
@@ -95,60 +88,60 @@ void CargaVariablesGlobales(const QString& RutaPrograma) {
     Sesion& s = gSesion();
     std::srand(unsigned(QTime::currentTime().msecsSinceStartOfDay()));
     s.gTablaConfiguracion = QStringLiteral("ta_configuracion");
-    paso([&] { s.gMostrarStockenConsultas = frame::FlagSI(cfg("MostrarStockenConsultas")); });
-    paso([&] { s.gTituloClientes = Recortar(cfg("TituloClientes")); });
-    paso([&] { s.gTituloProveedores = Recortar(cfg("TituloProveedores")); });
+    PasarPorAlto([&] { s.gMostrarStockenConsultas = frame::FlagSI(cfg("MostrarStockenConsultas")); });
+    PasarPorAlto([&] { s.gTituloClientes = Recortar(cfg("TituloClientes")); });
+    PasarPorAlto([&] { s.gTituloProveedores = Recortar(cfg("TituloProveedores")); });
     s.gArchivoDocTareas = RutaPrograma + QStringLiteral("QSDOCTareas.vqx");
-    paso([&] { s.gExigeClaveConsultaLikeArticulos = frame::FlagSI(cfg("EXIGECLAVECONSULTALIKEARTICULOS")); });
-    paso([&] { s.gUsaConsultaLike = frame::FlagSI(cfg("UsaConsultaLike")); });
-    paso([&] { s.gCantidadDecimales = cfg("CantidadDecimales"); });
-    paso([&] { gSSConfidencialidad = frame::FlagSI(cfg("SS_CONFIDENCIALIDAD")); });
-    paso([&] {
+    PasarPorAlto([&] { s.gExigeClaveConsultaLikeArticulos = frame::FlagSI(cfg("EXIGECLAVECONSULTALIKEARTICULOS")); });
+    PasarPorAlto([&] { s.gUsaConsultaLike = frame::FlagSI(cfg("UsaConsultaLike")); });
+    PasarPorAlto([&] { s.gCantidadDecimales = cfg("CantidadDecimales"); });
+    PasarPorAlto([&] { gSSConfidencialidad = frame::FlagSI(cfg("SS_CONFIDENCIALIDAD")); });
+    PasarPorAlto([&] {
         const QString programa = rt::ProgramName();
         bool esVenta = false;
         for (const QString& p : ProgramasDeVenta()) esVenta = esVenta || IgualSinMayusculas(p, programa);
         if (esVenta && rt::Val(cfg("CantidadDecimalesVentas")) > 0) s.gCantidadDecimales = cfg("CantidadDecimalesVentas");
     });
-    paso([&] { s.gUsaMultilesMonedas = frame::FlagSI(cfg("UsaMultilesMonedas")); });
-    paso([&] { s.gUsaCCosto = frame::FlagSI(cfg("USACCOSTO")); });
-    paso([&] { s.gUsaStkStockUdKg = frame::FlagSI(cfg("USA_STK_STOCK_UDKG")); });
+    PasarPorAlto([&] { s.gUsaMultilesMonedas = frame::FlagSI(cfg("UsaMultilesMonedas")); });
+    PasarPorAlto([&] { s.gUsaCCosto = frame::FlagSI(cfg("USACCOSTO")); });
+    PasarPorAlto([&] { s.gUsaStkStockUdKg = frame::FlagSI(cfg("USA_STK_STOCK_UDKG")); });
 
     // The user row, the proforma permission and the IVA condition.
     CargaVariablesUsuario();
 
-    paso([&] { s.gUnidadDeMedidaM3 = Recortar(cfg("UNIDADDEMEDIDA_M3")); });
-    paso([&] { s.gUnidadDeMedidaBL = Recortar(cfg("UNIDADDEMEDIDA_BL")); });
-    paso([&] { s.gUnidadDeMedidaKG = Recortar(cfg("UNIDADDEMEDIDA_KG")); });
-    paso([&] { s.gPeriodo = frame::EnteroCfg(cfg("PERIODO")); });
-    paso([&] { s.gRazonSocialPorUneg = frame::FlagSIRecortado(cfg("RazonSocialPorUneg")); });
-    paso([&] { s.gValidaCodigoBarra = frame::FlagSIRecortado(cfg("VALIDACODIGOBARRA")); });
+    PasarPorAlto([&] { s.gUnidadDeMedidaM3 = Recortar(cfg("UNIDADDEMEDIDA_M3")); });
+    PasarPorAlto([&] { s.gUnidadDeMedidaBL = Recortar(cfg("UNIDADDEMEDIDA_BL")); });
+    PasarPorAlto([&] { s.gUnidadDeMedidaKG = Recortar(cfg("UNIDADDEMEDIDA_KG")); });
+    PasarPorAlto([&] { s.gPeriodo = frame::EnteroCfg(cfg("PERIODO")); });
+    PasarPorAlto([&] { s.gRazonSocialPorUneg = frame::FlagSIRecortado(cfg("RazonSocialPorUneg")); });
+    PasarPorAlto([&] { s.gValidaCodigoBarra = frame::FlagSIRecortado(cfg("VALIDACODIGOBARRA")); });
     s.gColoresConfigurados = true;
-    paso([&] { s.gColorFondo = rt::CLng(frame::NumeroCfg(cfg("CFondo")).toDouble()); });
-    paso([&] { s.gColorLetra = rt::CLng(frame::NumeroCfg(cfg("CLetra")).toDouble()); });
+    PasarPorAlto([&] { s.gColorFondo = rt::CLng(frame::NumeroCfg(cfg("CFondo")).toDouble()); });
+    PasarPorAlto([&] { s.gColorLetra = rt::CLng(frame::NumeroCfg(cfg("CLetra")).toDouble()); });
     if (s.gColorFondo == 0) s.gColorFondo = 16776960;
-    paso([&] { s.gModuloOrdenDeTrabajo = frame::FlagNoNO(cfg("ModuloOrdenDeTrabajo")); });
-    paso([&] { s.gVModificaCPrecio = frame::FlagNOApagado(cfg("V_ModificaCPrecio")); });
-    paso([&] { s.gCModificaCPrecio = frame::FlagNOApagado(cfg("C_ModificaCPrecio")); });
-    paso([&] { s.gMaderera = frame::FlagNOApagado(cfg("MADERERA")); });
-    paso([&] { s.gMadTiras = Recortar(cfg("MAD_TIRAS")); });
-    paso([&] { s.gMadP2 = Recortar(cfg("MAD_P2")); });
-    paso([&] { s.gMadML = Recortar(cfg("MAD_ML")); });
-    paso([&] { s.gMadM2 = Recortar(cfg("MAD_M2")); });
-    paso([&] { s.gMadHojas = Recortar(cfg("MAD_HOJAS")); });
-    paso([&] { s.gMadMLP2 = Recortar(cfg("MAD_ML_P2")); });
-    paso([&] { s.gMadM2P2 = Recortar(cfg("MAD_M2_P2")); });
-    paso([&] { s.gMadMLM2 = Recortar(cfg("MAD_ML_M2")); });
-    paso([&] { s.gCuentaCtroDist = Recortar(cfg("CuentaCtroDist")); });
-    paso([&] { s.gMaxDto = frame::NumeroCfg(Recortar(cfg("MaxDto"))); });
-    paso([&] { s.gMaxDtoProforma = frame::NumeroCfg(Recortar(cfg("MaxDtoProforma"))); });
-    paso([&] { s.gPideClaveStockNeg = frame::FlagNOApagado(cfg("PideClave_StockNeg")); });
-    paso([&] { s.gPideClaveMarkUpBase = frame::FlagNOApagado(cfg("PideClave_MarkUpBase")); });
-    paso([&] { s.gPideClaveLimiteCredito = frame::FlagNOApagado(cfg("PideClave_LimiteCredito")); });
-    paso([&] { s.gSSBloqueoActivo = frame::FlagSI(cfg("SS_BloqueoActivo")); });
-    paso([&] { s.gUtilizarFechaDia = frame::FlagSI(cfg("UTILIZARFECHADIA")); });
-    paso([&] { s.gAsignacionAutomaticaDeLoteING = frame::FlagSI(cfg("AsignacionAutomaticaDeLoteING")); });
-    paso([&] { s.gAsignacionAutomaticaDeLoteINGOP = frame::FlagSI(cfg("AsignacionAutomaticaDeLoteINGOP")); });
-    paso([&] {
+    PasarPorAlto([&] { s.gModuloOrdenDeTrabajo = frame::FlagNoNO(cfg("ModuloOrdenDeTrabajo")); });
+    PasarPorAlto([&] { s.gVModificaCPrecio = frame::FlagNOApagado(cfg("V_ModificaCPrecio")); });
+    PasarPorAlto([&] { s.gCModificaCPrecio = frame::FlagNOApagado(cfg("C_ModificaCPrecio")); });
+    PasarPorAlto([&] { s.gMaderera = frame::FlagNOApagado(cfg("MADERERA")); });
+    PasarPorAlto([&] { s.gMadTiras = Recortar(cfg("MAD_TIRAS")); });
+    PasarPorAlto([&] { s.gMadP2 = Recortar(cfg("MAD_P2")); });
+    PasarPorAlto([&] { s.gMadML = Recortar(cfg("MAD_ML")); });
+    PasarPorAlto([&] { s.gMadM2 = Recortar(cfg("MAD_M2")); });
+    PasarPorAlto([&] { s.gMadHojas = Recortar(cfg("MAD_HOJAS")); });
+    PasarPorAlto([&] { s.gMadMLP2 = Recortar(cfg("MAD_ML_P2")); });
+    PasarPorAlto([&] { s.gMadM2P2 = Recortar(cfg("MAD_M2_P2")); });
+    PasarPorAlto([&] { s.gMadMLM2 = Recortar(cfg("MAD_ML_M2")); });
+    PasarPorAlto([&] { s.gCuentaCtroDist = Recortar(cfg("CuentaCtroDist")); });
+    PasarPorAlto([&] { s.gMaxDto = frame::NumeroCfg(Recortar(cfg("MaxDto"))); });
+    PasarPorAlto([&] { s.gMaxDtoProforma = frame::NumeroCfg(Recortar(cfg("MaxDtoProforma"))); });
+    PasarPorAlto([&] { s.gPideClaveStockNeg = frame::FlagNOApagado(cfg("PideClave_StockNeg")); });
+    PasarPorAlto([&] { s.gPideClaveMarkUpBase = frame::FlagNOApagado(cfg("PideClave_MarkUpBase")); });
+    PasarPorAlto([&] { s.gPideClaveLimiteCredito = frame::FlagNOApagado(cfg("PideClave_LimiteCredito")); });
+    PasarPorAlto([&] { s.gSSBloqueoActivo = frame::FlagSI(cfg("SS_BloqueoActivo")); });
+    PasarPorAlto([&] { s.gUtilizarFechaDia = frame::FlagSI(cfg("UTILIZARFECHADIA")); });
+    PasarPorAlto([&] { s.gAsignacionAutomaticaDeLoteING = frame::FlagSI(cfg("AsignacionAutomaticaDeLoteING")); });
+    PasarPorAlto([&] { s.gAsignacionAutomaticaDeLoteINGOP = frame::FlagSI(cfg("AsignacionAutomaticaDeLoteINGOP")); });
+    PasarPorAlto([&] {
         s.gTopDefault = cfg("Top_Default");
         if (Recortar(s.gTopDefault).isEmpty()) s.gTopDefault = QStringLiteral("1000");
     });

@@ -1,5 +1,7 @@
 #include "frame/startup.h"
 
+#include "db/failing_step.h"
+
 #include "db/db_dll.h"
 #include "db/session_user.h"
 #include "frame/access_log.h"
@@ -28,17 +30,6 @@ namespace {
 std::optional<QStringList>& argumentos() {
     static std::optional<QStringList> a;
     return a;
-}
-
-// Passes over any failure of one step (ending the program passes through).
-template <class F>
-void pasarPorAlto(F&& f) {
-    try {
-        f();
-    } catch (const ui::ProgramEnded&) {
-        throw;
-    } catch (const std::exception&) {
-    }
 }
 
 // The data start-up connects with, kept for a reconnection from the login.
@@ -118,7 +109,7 @@ void Inicio::conectar() {
     if (!db.gOpenFlag) ui::EndProgram(1);  // the database object has told the operator
 
     ConectaEstadisticas();
-    pasarPorAlto([&] {
+    db::PasarPorAlto([&] {
         db.gCnn.setCommandTimeout(gSesion().gTimeOut);
         db.gCnn.setIsolationLevel(ado::adXactReadUncommitted);
     });
@@ -210,11 +201,11 @@ void Inicio::Ejecutar(bool LeerIni, const QString& Comando) {
     // The session belongs to the user who passed the login: rights and
     // user-dependent settings are computed for that user.
     if (dialogo) {
-        pasarPorAlto([] { gDB().RecalcularAdmin(); });
-        if (!gDB().gDBName.isEmpty()) pasarPorAlto([] { CargaVariablesUsuario(); });
+        db::PasarPorAlto([] { gDB().RecalcularAdmin(); });
+        if (!gDB().gDBName.isEmpty()) db::PasarPorAlto([] { CargaVariablesUsuario(); });
     }
     // 15. Access log. 16. Banner closed.
-    pasarPorAlto([] { RegistraControlAcceso(QString()); });
+    db::PasarPorAlto([] { RegistraControlAcceso(QString()); });
     cerrarCartel();
 }
 
@@ -244,23 +235,23 @@ void ConectaEstadisticas() {
     Sesion& s = gSesion();
     s.gTimeOut = 90;
     DB_Dll& est = gDBEstadisticas();
-    pasarPorAlto([&] {
+    db::PasarPorAlto([&] {
         if (est.gOpenFlag) est.gCnn.Close();
     });
-    pasarPorAlto([&] {
+    db::PasarPorAlto([&] {
         est.gProveedor = gDB().pSQLOLEDB();
         est.gServidor = gDB().gServidor;
         est.gDBName = QStringLiteral("QS_ESTADISTICAS");
         est.gUsuario = gInstalacion().usuarioEstadisticas;
         est.gUserPassWord = gInstalacion().passwordEstadisticas;
     });
-    pasarPorAlto([&] { est.OpenServerADODB(false, 3, QString(), true, false); });
-    pasarPorAlto([&] {
+    db::PasarPorAlto([&] { est.OpenServerADODB(false, 3, QString(), true, false); });
+    db::PasarPorAlto([&] {
         if (est.gOpenFlag) est.gCnn.setDefaultDatabase(QStringLiteral("QS_ESTADISTICAS"));
     });
-    pasarPorAlto([&] { s.gTimeOut = rt::CInt(rt::RoundHalfEven(rt::Val(CfgQS(QStringLiteral("TimeOut"))))); });
+    db::PasarPorAlto([&] { s.gTimeOut = rt::CInt(rt::RoundHalfEven(rt::Val(CfgQS(QStringLiteral("TimeOut"))))); });
     if (s.gTimeOut == 0) {
-        pasarPorAlto([&] {
+        db::PasarPorAlto([&] {
             GrabaCfgQS(QStringLiteral("TimeOut"), rt::Variant(int(s.gTimeOut)), QString(), false,
                        QStringLiteral("BaseDeDatos"), true);
         });

@@ -1,5 +1,7 @@
 #include "lookup/lib_cls_cons3.h"
 
+#include "db/failing_step.h"
+
 #include "frame/config.h"
 #include "lookup/mask_file.h"
 #include "platform/ui/operator.h"
@@ -14,16 +16,6 @@ std::unique_ptr<Lib_ClsCons3>& instancia() {
     return p;
 }
 
-template <class F>
-void pasarPorAlto(F&& paso) {
-    try {
-        paso();
-    } catch (const ui::ProgramEnded&) {
-        throw;
-    } catch (const std::exception&) {
-    }
-}
-
 rt::Variant nivelStock(const QString& clave) {
     const QString v = Cfg(clave);
     return v.isEmpty() ? rt::Variant(0) : rt::Variant(v);
@@ -34,12 +26,12 @@ rt::Variant nivelStock(const QString& clave) {
 Lib_ClsCons3::Lib_ClsCons3() {
     CmpsDevueltos = std::make_shared<QList<rt::Variant>>();
     Valores = std::make_shared<QList<rt::Variant>>();
-    pasarPorAlto([&] { MuestraStock = Cfg(QStringLiteral("MostrarStockenConsultas")); });
-    pasarPorAlto([&] { StkNivel1 = nivelStock(QStringLiteral("Stk_Nivel1")); });
-    pasarPorAlto([&] { StkNivel2 = nivelStock(QStringLiteral("Stk_Nivel2")); });
-    pasarPorAlto([&] { StkNivel3 = nivelStock(QStringLiteral("Stk_Nivel3")); });
-    pasarPorAlto([&] { StkNivel4 = nivelStock(QStringLiteral("Stk_Nivel4")); });
-    pasarPorAlto([&] {
+    db::PasarPorAlto([&] { MuestraStock = Cfg(QStringLiteral("MostrarStockenConsultas")); });
+    db::PasarPorAlto([&] { StkNivel1 = nivelStock(QStringLiteral("Stk_Nivel1")); });
+    db::PasarPorAlto([&] { StkNivel2 = nivelStock(QStringLiteral("Stk_Nivel2")); });
+    db::PasarPorAlto([&] { StkNivel3 = nivelStock(QStringLiteral("Stk_Nivel3")); });
+    db::PasarPorAlto([&] { StkNivel4 = nivelStock(QStringLiteral("Stk_Nivel4")); });
+    db::PasarPorAlto([&] {
         usarConsultaLike_ = Cfg(QStringLiteral("UsaConsultaLike")).compare(QStringLiteral("SI"), Qt::CaseInsensitive) == 0;
     });
 }
