@@ -155,16 +155,7 @@ void Inicio::Ejecutar(bool LeerIni, const QString& Comando) {
     QString linea = Comando.isEmpty() ? ArgumentosPrograma() : Comando;
     // 6. The INI step.
     if (LeerIni && Recortar(linea).isEmpty()) {
-        paso([&] {
-            const QString seccion = frame::SeccionBaseDeDatos(frame::NombrePC(), frame::UsuarioWindows());
-            const QString servidor = frame::LeerValorIni(kArchivoIni, seccion, QStringLiteral("Servidor"), QString());
-            const QString base = frame::LeerValorIni(kArchivoIni, seccion, QStringLiteral("DbName"), QString());
-            const QString usuario = frame::DescifrarClave(frame::LeerValorIni(
-                kArchivoIni, seccion, QStringLiteral("Usuario"), frame::CifrarClave(gInstalacion().usuarioIniPorDefecto)));
-            const QString password = frame::DescifrarClave(frame::LeerValorIni(
-                kArchivoIni, seccion, QStringLiteral("UserPassWord"), frame::CifrarClave(gInstalacion().passwordIniPorDefecto)));
-            linea = frame::LineaComandoIni(servidor, base, usuario, password);
-        });
+        paso([&] { linea = LineaComandoDesdeIni(); });
     }
     // 7. Workstation key and toolbar style.
     paso([&] {
@@ -225,6 +216,17 @@ QString ArgumentosPrograma() {
 void setArgumentosPrograma(const QStringList& a) { argumentos() = a; }
 
 QString ArchivoAyuda() { return rt::ProgramFolder() + QStringLiteral("htmlhelp/rerarerirud.chm"); }
+
+QString LineaComandoDesdeIni() {
+    const QString seccion = frame::SeccionBaseDeDatos(frame::NombrePC(), frame::UsuarioWindows());
+    const QString servidor = frame::LeerValorIni(kArchivoIni, seccion, QStringLiteral("Servidor"), QString());
+    const QString base = frame::LeerValorIni(kArchivoIni, seccion, QStringLiteral("DbName"), QString());
+    const QString usuario = frame::DescifrarClave(frame::LeerValorIni(
+        kArchivoIni, seccion, QStringLiteral("Usuario"), frame::CifrarClave(gInstalacion().usuarioIniPorDefecto)));
+    const QString password = frame::DescifrarClave(frame::LeerValorIni(
+        kArchivoIni, seccion, QStringLiteral("UserPassWord"), frame::CifrarClave(gInstalacion().passwordIniPorDefecto)));
+    return frame::LineaComandoIni(servidor, base, usuario, password);
+}
 
 void InicioSistema(bool LeerIni, const QString& Comando, QString& CadenaConexion, long Plataforma) {
     Inicio inicio(CadenaConexion, Plataforma);

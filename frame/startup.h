@@ -34,6 +34,10 @@ QString ArchivoAyuda();
 // The INI file's name as start-up spells it.
 inline const QString kArchivoIni = QStringLiteral("KD714mz.INI");
 
+// The command line of the INI step: the connection and user of the
+// workstation's "BaseDeDatos" section, defaults from the installation.
+QString LineaComandoDesdeIni();
+
 void InicioSistema(bool LeerIni, const QString& Comando, QString& CadenaConexion, long Plataforma);
 
 // Opens the statistics connection QS_ESTADISTICAS on the main server and

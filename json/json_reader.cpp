@@ -4,6 +4,8 @@
 #include "platform/runtime/err.h"
 
 #include <algorithm>
+#include <cstring>
+#include <deque>
 #include <vector>
 
 namespace json::JSON {
@@ -27,6 +29,43 @@ constexpr int hexValue(char16_t c) {
     return -1;
 }
 
+// A stack of values that hands its top elements over by their bytes
+// (see Dictionary::adopt): forget() then drops them without destroying.
+template <typename T>
+class RawStack {
+public:
+    RawStack() = default;
+    RawStack(const RawStack&) = delete;
+    RawStack& operator=(const RawStack&) = delete;
+    ~RawStack() {
+        for (std::size_t i = 0; i < size_; ++i) data_[i].~T();
+        ::operator delete(static_cast<void*>(data_));
+    }
+
+    std::size_t size() const { return size_; }
+    T* data() { return data_; }
+    const T* data() const { return data_; }
+    void push(T&& v) {
+        if (size_ == capacity_) grow();
+        new (data_ + size_) T(std::move(v));
+        ++size_;
+    }
+    void forget(std::size_t size) { size_ = size; }
+
+private:
+    void grow() {
+        const std::size_t capacity = std::max<std::size_t>(64, capacity_ * 2);
+        T* data = static_cast<T*>(::operator new(capacity * sizeof(T)));
+        if (size_) std::memcpy(static_cast<void*>(data), static_cast<const void*>(data_), size_ * sizeof(T));
+        ::operator delete(static_cast<void*>(data_));
+        data_ = data;
+        capacity_ = capacity;
+    }
+
+    T* data_ = nullptr;
+    std::size_t size_ = 0, capacity_ = 0;
+};
+
 // One read over one text. p is the 0-based position (the public readers
 // speak 1-based positions).
 class Reader {
@@ -42,9 +81,26 @@ public:
 
     void skipBlanks() {
         if (p >= n_ || s_[p] > u'/') return;  // the common case: nothing to skip
-        // Plain indentation first; comments and the rest go by the table.
-        while (s_[p] == u' ' || s_[p] == u'\n' || s_[p] == u'\r' || s_[p] == u'\t')
-            if (++p == n_ || s_[p] > u'/') return;
+        // Plain indentation first, spaces four at a time; comments and the
+        // rest go by the table.
+        qsizetype i = p;
+        for (;;) {
+            constexpr std::uint64_t kFourSpaces = 0x0020002000200020ull;
+            std::uint64_t w;
+            while (i + 4 <= n_ && (std::memcpy(&w, s_ + i, 8), w == kFourSpaces)) i += 4;
+            if (i == n_) {
+                p = i;
+                return;
+            }
+            const char16_t c = s_[i];
+            if (c == u' ' || c == u'\n' || c == u'\r' || c == u'\t') {
+                ++i;
+                continue;
+            }
+            p = i;
+            if (c > u'/') return;
+            break;
+        }
         bool inComment = false, inBlock = false, pending = false;
         for (; p < n_; ++p) {
             const char16_t c = s_[p];
@@ -110,10 +166,10 @@ public:
         if (!enter()) return std::make_shared<Dictionary>();
         ++p;
         // Members gather on a stack shared by all levels and move into the
-        // dictionary at the end; a large object moves early and goes on
-        // with the dictionary's own index.
+        // dictionary at the end. Past a few members the duplicate check goes
+        // through an index kept for this level.
         const std::size_t base = members_.size();
-        DictionaryPtr large;
+        std::vector<std::uint32_t>& index = levelIndex();
         for (;;) {
             skipBlanks();
             if (p < n_ && s_[p] == u'}') {
@@ -127,20 +183,16 @@ public:
                 sErrores += QStringLiteral("Missing '}': ") + lastChars() + kCrLf;
                 break;
             }
-            QString k = key();
+            std::uint32_t hash = 0;
+            QString k = key(hash);
             try {
                 Value v = value();
-                if (large) {
-                    large->Add(k, std::move(v));
-                } else {
-                    for (std::size_t i = base; i < members_.size(); ++i)
-                        if (members_[i].first == k) raiseDuplicateKey();
-                    members_.emplace_back(k, std::move(v));
-                    if (members_.size() - base > kStackedMembers) {
-                        large = std::make_shared<Dictionary>();
-                        large->adoptUnchecked(members_.data() + base, members_.data() + members_.size());
-                        members_.resize(base);
-                    }
+                if (isDuplicate(base, index, k, hash)) raiseDuplicateKey();
+                members_.push(Dictionary::Entry{std::move(k), std::move(v), hash});
+                const std::size_t count = members_.size() - base;
+                if (count > kStackedMembers) {
+                    if (index.empty() || count * 2 > index.size()) indexMembers(base, index);
+                    else placeMember(base, index, count - 1);
                 }
             } catch (const rt::RuntimeError& e) {
                 sErrores += e.Description + QStringLiteral(": ") + k + kCrLf;
@@ -148,22 +200,20 @@ public:
             }
             if (stopped_) break;
         }
+        index.clear();
         --depth_;
-        if (large) return large;
-        auto dict = std::make_shared<Dictionary>();
-        dict->adoptUnchecked(members_.data() + base, members_.data() + members_.size());
-        members_.resize(base);
+        DictionaryPtr dict = Dictionary::adopt(members_.data() + base, members_.size() - base);
+        members_.forget(base);
         return dict;
     }
 
     CollectionPtr array() {
-        auto list = std::make_shared<Collection>();
         skipBlanks();
         if (p >= n_ || s_[p] != u'[') {
             sErrores += QStringLiteral("Invalid Array at position ") + QString::number(p + 1) + QStringLiteral(" : ") + nextChars() + kCrLf;
-            return list;
+            return std::make_shared<Collection>();
         }
-        if (!enter()) return list;
+        if (!enter()) return std::make_shared<Collection>();
         ++p;
         // Elements gather on a stack shared by all levels (see object()).
         const std::size_t base = elements_.size();
@@ -182,7 +232,7 @@ public:
             }
             const qsizetype start = p;
             try {
-                elements_.push_back(value());
+                elements_.push(value());
             } catch (const rt::RuntimeError& e) {
                 sErrores += e.Description + QStringLiteral(": ") + nextChars() + kCrLf;
                 break;
@@ -193,8 +243,8 @@ public:
             if (p == start && p < n_) break;
         }
         --depth_;
-        list->adopt(elements_.data() + base, elements_.data() + elements_.size());
-        elements_.resize(base);
+        CollectionPtr list = Collection::adopt(elements_.data() + base, elements_.size() - base);
+        elements_.forget(base);
         return list;
     }
 
@@ -254,6 +304,24 @@ public:
     Value number() {
         skipBlanks();
         const qsizetype start = p;
+        {
+            // The common form at once: [-]digits[.digits] with at most 19
+            // digits, followed by a character that ends the number.
+            qsizetype i = p;
+            bool negative = false;
+            if (i < n_ && (s_[i] == u'-' || s_[i] == u'+')) negative = s_[i++] == u'-';
+            std::uint64_t m = 0;
+            int count = 0, decimals = 0;
+            for (; i < n_ && unsigned(s_[i] - u'0') < 10; ++i, ++count) m = m * 10 + unsigned(s_[i] - u'0');
+            if (i < n_ && s_[i] == u'.') {
+                for (++i; i < n_ && unsigned(s_[i] - u'0') < 10; ++i, ++count, ++decimals)
+                    m = m * 10 + unsigned(s_[i] - u'0');
+            }
+            if (i < n_ && count > 0 && count <= 19 && !isNumberChar(s_[i])) {
+                p = i;
+                return Decimal::fromParts(m, m == 0 ? 0 : decimals, negative);
+            }
+        }
         while (p < n_ && isNumberChar(s_[p])) ++p;
         if (p >= n_) return Value();
         Decimal d;
@@ -290,8 +358,17 @@ public:
     }
 
     QString key() {
+        std::uint32_t hash;
+        return key(hash);
+    }
+
+    // The key and its dictionary hash.
+    QString key(std::uint32_t& hash) {
         skipBlanks();
-        if (p >= n_) return QString();
+        if (p >= n_) {
+            hash = Dictionary::hashOf(QStringView());
+            return QString();
+        }
         // Fast paths: a quoted or bare key free of blanks, quotes and colons.
         const char16_t first = s_[p];
         const bool quoted = first == u'"' || first == u'\'';
@@ -301,16 +378,19 @@ public:
             if (quoted && s_[j] == first) {
                 const qsizetype start = p + 1;
                 p = j + 1;
-                QString k = internedKey(start, j);
-                return closeQuotedKey(k) ? (++p, k) : k;
+                QString k = internedKey(start, j, hash);
+                if (closeQuotedKey(k)) ++p;
+                return k;
             }
             if (!quoted && s_[j] == u':') {
-                QString k = internedKey(p, j);
+                QString k = internedKey(p, j, hash);
                 p = j + 1;
                 return k;
             }
         }
-        return keySlow();
+        QString k = keySlow();
+        hash = Dictionary::hashOf(k);
+        return k;
     }
 
     // Opens one more level of nesting; past the limit the error line is
@@ -327,6 +407,11 @@ public:
     }
 
 private:
+    // Keys read from the same slot share their data.
+    static bool sameKey(const QString& a, const QString& b) {
+        return a.size() == b.size() && (a.constData() == b.constData() || a == b);
+    }
+
     static bool isKeySpecial(char16_t c) {
         return c == u'"' || c == u'\'' || c == u':' || c == u' ' || c == u'\t' || c == u'\r' || c == u'\n';
     }
@@ -366,15 +451,62 @@ private:
     }
 
     // Keys repeat across the objects of a text: equal short keys share one
-    // string instead of allocating each time.
-    QString internedKey(qsizetype from, qsizetype to) {
+    // string (and its hash) instead of allocating each time.
+    QString internedKey(qsizetype from, qsizetype to, std::uint32_t& hash) {
         const qsizetype len = to - from;
-        if (len > 32) return piece(from, to);
-        std::uint32_t h = 2166136261u;
-        for (qsizetype i = from; i < to; ++i) h = (h ^ s_[i]) * 16777619u;
-        QString& slot = keys_[h % kKeySlots];
-        if (slot.size() != len || QStringView(slot) != view(from, to)) slot = piece(from, to);
-        return slot;
+        if (len > 32 || len == 0) {
+            QString k = piece(from, to);
+            hash = Dictionary::hashOf(k);
+            return k;
+        }
+        // A cheap hash of the length and three characters: a collision only
+        // costs a fresh string.
+        const std::uint32_t h = (std::uint32_t(len) * 0x9E3779B1u) ^ s_[from] ^ (std::uint32_t(s_[to - 1]) << 5) ^
+                                (std::uint32_t(s_[from + len / 2]) << 10);
+        KeySlot& slot = keys_[(h ^ (h >> 15)) % kKeySlots];
+        if (slot.key.size() != len || std::memcmp(slot.key.constData(), s_ + from, std::size_t(len) * 2) != 0) {
+            slot.key = piece(from, to);
+            slot.hash = Dictionary::hashOf(slot.key);
+        }
+        hash = slot.hash;
+        return slot.key;
+    }
+
+    // The index of the members of the current level.
+    std::vector<std::uint32_t>& levelIndex() {
+        if (indexes_.size() < std::size_t(depth_) + 1) indexes_.resize(std::size_t(depth_) + 1);
+        return indexes_[std::size_t(depth_)];
+    }
+
+    bool isDuplicate(std::size_t base, const std::vector<std::uint32_t>& index, const QString& k, std::uint32_t hash) const {
+        const Dictionary::Entry* m = members_.data() + base;
+        if (index.empty()) {
+            const std::size_t count = members_.size() - base;
+            for (std::size_t i = 0; i < count; ++i)
+                if (m[i].hash == hash && sameKey(m[i].key, k)) return true;
+            return false;
+        }
+        const std::size_t mask = index.size() - 1;
+        for (std::size_t s = hash & mask;; s = (s + 1) & mask) {
+            const std::uint32_t e = index[s];
+            if (e == 0) return false;
+            if (m[e - 1].hash == hash && sameKey(m[e - 1].key, k)) return true;
+        }
+    }
+
+    void placeMember(std::size_t base, std::vector<std::uint32_t>& index, std::size_t i) const {
+        const std::size_t mask = index.size() - 1;
+        std::size_t s = members_.data()[base + i].hash & mask;
+        while (index[s] != 0) s = (s + 1) & mask;
+        index[s] = std::uint32_t(i + 1);
+    }
+
+    void indexMembers(std::size_t base, std::vector<std::uint32_t>& index) const {
+        const std::size_t count = members_.size() - base;
+        std::size_t size = 32;
+        while (size < count * 2) size *= 2;
+        index.assign(size, 0);
+        for (std::size_t i = 0; i < count; ++i) placeMember(base, index, i);
     }
 
     bool matches(QStringView word) const {
@@ -395,11 +527,16 @@ private:
     int depth_ = 0;
     bool stopped_ = false;
     cStringBuilder buffer_;
-    std::vector<std::pair<QString, Value>> members_;
-    std::vector<Value> elements_;
+    RawStack<Dictionary::Entry> members_;
+    RawStack<Value> elements_;
+    std::deque<std::vector<std::uint32_t>> indexes_;  // one per level; deeper levels never move it
     static constexpr std::size_t kStackedMembers = 8;
     static constexpr std::size_t kKeySlots = 256;
-    std::vector<QString> keys_ = std::vector<QString>(kKeySlots);
+    struct KeySlot {
+        QString key;
+        std::uint32_t hash = 0;
+    };
+    std::vector<KeySlot> keys_ = std::vector<KeySlot>(kKeySlots);
 };
 
 template <typename F>

@@ -9,10 +9,10 @@
 #include <QString>
 #include <QStringList>
 #include <QStringView>
-#include <iterator>
+#include <cstdint>
 #include <memory>
+#include <span>
 #include <variant>
-#include <vector>
 
 namespace json {
 
@@ -72,10 +72,26 @@ private:
 
 // Keys compared exactly, kept in insertion order. Small dictionaries are
 // searched in order; larger ones keep a hash index beside the entries.
+//
+// Dictionaries and collections keep their elements in one block of their
+// own and move them by copying bytes (strings, shared pointers and decimals
+// hold no pointer into themselves). The reader builds each one in a single
+// allocation together with its shared-pointer control block.
 class Dictionary {
 public:
-    int Count() const { return int(entries_.size()); }
-    bool Exists(QStringView key) const { return indexOf(key) >= 0; }
+    struct Entry {
+        QString key;
+        Value value;
+        std::uint32_t hash;
+    };
+
+    Dictionary() = default;
+    Dictionary(const Dictionary&) = delete;
+    Dictionary& operator=(const Dictionary&) = delete;
+    ~Dictionary();
+
+    int Count() const { return int(size_); }
+    bool Exists(QStringView key) const { return indexOf(key, hashOf(key)) >= 0; }
     // The value under key; Empty when there is none (nothing is added).
     Value Item(QStringView key) const;
     // Adds a new key; a key already present raises error 457 and changes nothing.
@@ -85,35 +101,51 @@ public:
     QStringList Keys() const;
 
     // 0-based access in insertion order.
-    const QString& keyAt(int i) const { return entries_[std::size_t(i)].first; }
-    const Value& valueAt(int i) const { return entries_[std::size_t(i)].second; }
-    // Appends entries whose keys the caller has checked to be new.
-    void adoptUnchecked(std::pair<QString, Value>* first, std::pair<QString, Value>* last);
+    const QString& keyAt(int i) const { return data_[i].key; }
+    const Value& valueAt(int i) const { return data_[i].value; }
+
+    static std::uint32_t hashOf(QStringView key);
+    // A dictionary taking over n entries whose keys the caller has checked
+    // to be distinct. The entries move by their bytes: the caller must
+    // neither use nor destroy them afterwards.
+    static DictionaryPtr adopt(Entry* first, std::size_t n);
 
 private:
-    static constexpr int kLinearLimit = 8;
-    int indexOf(QStringView key) const;
-    void indexEntry(int i);
+    static constexpr std::uint32_t kLinearLimit = 8;
+    int indexOf(QStringView key, std::uint32_t hash) const;
+    void append(QString key, Value value, std::uint32_t hash);
+    void placeInIndex(std::uint32_t i);
     void rebuildIndex();
+    static std::uint32_t slotsFor(std::uint32_t count);
 
-    std::vector<std::pair<QString, Value>> entries_;
-    std::vector<int> slots_;  // open addressing: entry index + 1, 0 = free
+    Entry* data_ = nullptr;
+    std::uint32_t size_ = 0, capacity_ = 0;
+    std::uint32_t* slots_ = nullptr;  // open addressing: entry index + 1, 0 = free
+    std::uint32_t slotCount_ = 0;     // a power of two, or 0 without an index
+    bool ownsData_ = false, ownsSlots_ = false;
 };
 
 // A list numbered from 1.
 class Collection {
 public:
-    int Count() const { return int(items_.size()); }
+    Collection() = default;
+    Collection(const Collection&) = delete;
+    Collection& operator=(const Collection&) = delete;
+    ~Collection();
+
+    int Count() const { return int(size_); }
     // Position 1 .. Count; anything else raises error 9.
     const Value& Item(int index) const;
-    void Add(Value value) { items_.push_back(std::move(value)); }
-    void adopt(Value* first, Value* last) {
-        items_.insert(items_.end(), std::make_move_iterator(first), std::make_move_iterator(last));
-    }
-    const std::vector<Value>& items() const { return items_; }
+    void Add(Value value);
+    std::span<const Value> items() const { return {data_, size_}; }
+
+    // A collection taking over n values by their bytes (see Dictionary::adopt).
+    static CollectionPtr adopt(Value* first, std::size_t n);
 
 private:
-    std::vector<Value> items_;
+    Value* data_ = nullptr;
+    std::uint32_t size_ = 0, capacity_ = 0;
+    bool ownsData_ = false;
 };
 
 }  // namespace json

@@ -1,0 +1,29 @@
+// Scanned codes: one line of a scanner file gives a code letter and a record
+// id; the letter chooses the tropa view that holds the record, and the view's
+// statement fetches the rows the result list shows.
+#pragma once
+
+#include <QString>
+#include <cstdint>
+
+struct CodigoEscaneado {
+    bool cuenta = false;  // the line has at least two comma-separated fields
+    QString letra;        // the code letter; the code itself when it is blank
+    std::int32_t id = 0;  // the record id; 0 for a blank code or one out of range
+};
+
+// Reads one line of a scanner file: field 1 without any "*" is the code; its
+// first character is the letter and the rest, read as a number rounded half to
+// even, the record id.
+CodigoEscaneado LeerCodigoEscaneado(const QString& linea);
+
+// The view of a code letter ("C", "M", "E"; any other, and a blank code, the
+// slaughter view), letters compared without regard to case.
+QString ElegirVista(const QString& letra);
+
+// The statement that fetches the records of `id` from `vista`; the letter goes
+// in as a text literal (the side of the stock row).
+QString SentenciaVista(const QString& vista, const QString& letra, std::int32_t id);
+
+// Whether the letter is `c`, without regard to case.
+bool EsLetra(const QString& letra, QChar c);

@@ -1,0 +1,140 @@
+#include "scanner/exportar_excel.h"
+
+#include "frame/display.h"
+#include "platform/suite/datos_equipo.h"
+#include "platform/ui/operator.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <map>
+#include <xlsxwriter.h>
+
+namespace {
+
+constexpr lxw_color_t kAzul = 0x0000FF;
+constexpr lxw_color_t kBlanco = 0xFFFFFF;
+const char* const kFormatoFecha = "dd/mm/yyyy hh:mm:ss";
+
+// libxlsxwriter reads colour 0 as "no colour"; black has its own value.
+lxw_color_t colorXlsx(const QColor& c) {
+    const lxw_color_t rgb = lxw_color_t(c.rgb() & 0xFFFFFF);
+    return rgb == 0 ? lxw_color_t(LXW_COLOR_BLACK) : rgb;
+}
+
+// One format per (fill colour, is-date) pair, made on first use.
+class Formatos {
+public:
+    explicit Formatos(lxw_workbook* wb) : wb_(wb) {}
+    lxw_format* encabezado() {
+        if (!encabezado_) {
+            encabezado_ = workbook_add_format(wb_);
+            format_set_bg_color(encabezado_, kAzul);
+            format_set_font_color(encabezado_, kBlanco);
+        }
+        return encabezado_;
+    }
+    // fill < 0: no fill.
+    lxw_format* celda(long long fill, bool fecha) {
+        if (fill < 0 && !fecha) return nullptr;
+        auto& f = cache_[{fill, fecha}];
+        if (!f) {
+            f = workbook_add_format(wb_);
+            if (fill >= 0) format_set_bg_color(f, lxw_color_t(fill));
+            if (fecha) format_set_num_format(f, kFormatoFecha);
+        }
+        return f;
+    }
+
+private:
+    lxw_workbook* wb_;
+    lxw_format* encabezado_ = nullptr;
+    std::map<std::pair<long long, bool>, lxw_format*> cache_;
+};
+
+lxw_datetime fechaXlsx(const QDateTime& d) {
+    const QDate f = d.date();
+    const QTime h = d.time();
+    return lxw_datetime{f.year(), f.month(), f.day(), h.hour(), h.minute(), double(h.second())};
+}
+
+QString nombreTemporal() {
+    const QString carpeta = suite::gDatosEquipo().CarpetaTemporal();
+    const QString base = QStringLiteral("Listado_%1").arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_HHmmss")));
+    QString nombre = QDir(carpeta).filePath(base + QStringLiteral(".xlsx"));
+    for (int n = 2; QFileInfo::exists(nombre); ++n)
+        nombre = QDir(carpeta).filePath(QStringLiteral("%1_%2.xlsx").arg(base).arg(n));
+    return nombre;
+}
+
+// Writes one cell: numbers and dates typed when the column says so and the
+// row carries the typed value, everything else as text.
+lxw_error escribirCelda(lxw_worksheet* ws, Formatos& formatos, const ListViewModel& lista, const ListItem& it,
+                        lxw_row_t fila, int col, long long fill) {
+    const lxw_col_t c = lxw_col_t(col - 1);
+    const QVariant valor = size_t(col - 1) < it.valores.size() ? it.valores[size_t(col - 1)] : QVariant();
+    const ColumnHeader::Tipo tipo = lista.Column(col).tipo;
+    if (tipo == ColumnHeader::Tipo::Numero && valor.typeId() == QMetaType::Double)
+        return worksheet_write_number(ws, fila, c, valor.toDouble(), formatos.celda(fill, false));
+    if (tipo == ColumnHeader::Tipo::Fecha && valor.typeId() == QMetaType::QDateTime && valor.toDateTime().isValid()) {
+        lxw_datetime d = fechaXlsx(valor.toDateTime());
+        return worksheet_write_datetime(ws, fila, c, &d, formatos.celda(fill, true));
+    }
+    const QByteArray texto = it.columna(col).toUtf8();
+    if (texto.isEmpty()) return fill >= 0 ? worksheet_write_blank(ws, fila, c, formatos.celda(fill, false)) : LXW_NO_ERROR;
+    return worksheet_write_string(ws, fila, c, texto.constData(), formatos.celda(fill, false));
+}
+
+}  // namespace
+
+QString ExportarListViewAExcel(const ListViewModel& Lista, short ColumnaExcluida, bool ColorearFilas,
+                               const QString& ArchivoDestino) {
+    gDisplay().CartelInicio(QStringLiteral("Exportando a Excel"), 0);
+    const QString destino = ArchivoDestino.isEmpty() ? nombreTemporal() : QFileInfo(ArchivoDestino).absoluteFilePath();
+    // The workbook is built under a side name and renamed once complete.
+    const QString parcial = destino + QStringLiteral(".part");
+    QFile::remove(parcial);
+
+    lxw_error err = LXW_NO_ERROR;
+    lxw_workbook* wb = workbook_new(QFile::encodeName(parcial).constData());
+    if (!wb) err = LXW_ERROR_CREATING_XLSX_FILE;
+    if (wb) {
+        lxw_worksheet* ws = workbook_add_worksheet(wb, nullptr);
+        Formatos formatos(wb);
+        const int columnas = Lista.ColumnCount();
+        bool cancelado = false;
+        if (Lista.Count() > 0)
+            for (int j = 1; j <= columnas && !err; ++j)
+                if (j != ColumnaExcluida)
+                    err = worksheet_write_string(ws, 0, lxw_col_t(j - 1), Lista.Column(j).Text.toUtf8().constData(),
+                                                 formatos.encabezado());
+        for (int i = 1; i <= Lista.Count() && !err; ++i) {
+            const ListItem& it = Lista.Item(i);
+            const long long fill = ColorearFilas ? (long long)colorXlsx(it.ForeColor) : -1;
+            gDisplay().CartelMostrar(cancelado, QStringLiteral("Exportando a Excel"), QStringLiteral("Espere Por Favor"),
+                                     it.Text.trimmed());
+            for (int j = 1; j <= columnas && !err; ++j)
+                if (j != ColumnaExcluida) err = escribirCelda(ws, formatos, Lista, it, lxw_row_t(i), j, fill);
+        }
+        const lxw_error cierre = workbook_close(wb);  // writes the file and frees the workbook
+        if (!err) err = cierre;
+    }
+
+    bool hecho = err == LXW_NO_ERROR;
+    if (hecho) {
+        QFile::remove(destino);
+        hecho = QFile::rename(parcial, destino);
+    }
+    gDisplay().CartelCerrar();
+    if (!hecho) {
+        QFile::remove(parcial);
+        const QString motivo = err ? QString::fromUtf8(lxw_strerror(err)) : QStringLiteral("no se pudo escribir el archivo");
+        ui::MsgBox(QStringLiteral("No se pudo exportar a Excel (%1): %2").arg(QDir::toNativeSeparators(destino), motivo),
+                   ui::vbOKOnly | ui::vbExclamation);
+        return {};
+    }
+    // Shown normally (show mode 1); the result is not looked at.
+    suite::gDatosEquipo().EjecutarArchivo(0, QString(), destino, QString(), QString(), 1);
+    return destino;
+}

@@ -1,0 +1,226 @@
+#include "scanner/frm_listado_archivos.h"
+
+#include "frame/config.h"
+#include "frame/error_dialog.h"
+#include "frame/skin.h"
+#include "frame/startup.h"
+#include "platform/runtime/err.h"
+#include "platform/ui/operator.h"
+#include "scanner/exportar_excel.h"
+#include "scanner/impresion.h"
+#include "scanner/transmisiones_codigos.h"
+
+#include <QEvent>
+#include <QFont>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QStyle>
+
+namespace {
+
+QRect twips(int left, int top, int width, int height) {
+    return QRect(twipsAPixeles(left), twipsAPixeles(top), twipsAPixeles(width), twipsAPixeles(height));
+}
+
+int aTwips(int pixeles) { return pixeles * 15; }
+
+// A caption wider than its button is shown in a smaller font (down to 6 pt),
+// so the button keeps its place and size and its caption stays readable.
+void ajustarTextoBoton(QPushButton* boton) {
+    QFont fuente = boton->parentWidget() ? boton->parentWidget()->font() : boton->font();
+    auto necesario = [&](const QFont& f) {
+        const QStyle* st = boton->style();
+        const int margen = st->pixelMetric(QStyle::PM_ButtonMargin, nullptr, boton) +
+                           2 * st->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, boton) + 4;
+        return QFontMetrics(f).size(Qt::TextShowMnemonic, boton->text()).width() + margen;
+    };
+    while (necesario(fuente) > boton->width() && fuente.pointSizeF() > 6.0)
+        fuente.setPointSizeF(fuente.pointSizeF() - 0.5);
+    boton->setFont(fuente);
+}
+
+}  // namespace
+
+frmListadoArchivos::frmListadoArchivos(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("frmListadoArchivos"));
+    setWindowTitle(QStringLiteral("Leer archivo"));
+    resize(twipsAPixeles(16215), twipsAPixeles(6750));
+
+    Frame1 = new QGroupBox(QStringLiteral("Ruta archivos"), this);
+    Frame1->setGeometry(twips(120, 0, 6735, 615));
+    txtRuta = new QLineEdit(Frame1);
+    txtRuta->setGeometry(twips(120, 240, 6495, 285));
+    cmdSalir = new QPushButton(QStringLiteral("&Salir"), this);
+    cmdSalir->setGeometry(twips(14760, 120, 1215, 375));
+    cmdExportar = new QPushButton(QStringLiteral("&Exportar a excel"), this);
+    cmdExportar->setGeometry(twips(13320, 120, 1335, 375));
+    frmaArchivos = new QGroupBox(QStringLiteral("Lista de archicos "), this);
+    frmaArchivos->setGeometry(twips(120, 840, 6735, 5775));
+    lstArchivos = new ListView(frmaArchivos);
+    lstArchivos->setGeometry(twips(120, 240, 6495, 5415));
+    frmResultado = new QGroupBox(QStringLiteral("Resultado del archivo"), this);
+    frmResultado->setGeometry(twips(7200, 840, 8775, 5775));
+    lstListado = new ListView(frmResultado);
+    lstListado->setGeometry(twips(120, 240, 8535, 5415));
+    cmdRecargar = new QPushButton(QStringLiteral("&Recargar"), this);
+    cmdRecargar->setGeometry(twips(7200, 120, 1335, 375));
+    CmdVer = new QPushButton(QStringLiteral("&Ver Remito"), this);
+    CmdVer->setGeometry(twips(11760, 120, 1335, 375));
+    lblTot = new QLabel(QStringLiteral("Tot:"), this);
+    lblTot->setGeometry(twips(8880, 240, 2295, 255));
+    QFont negrita(QStringLiteral("MS Sans Serif"));
+    negrita.setPointSizeF(8.25);
+    negrita.setBold(true);
+    lblTot->setFont(negrita);
+    SkinFramework1 = new SkinFramework(this);
+    for (QPushButton* b : {cmdSalir, cmdExportar, cmdRecargar, CmdVer}) ajustarTextoBoton(b);
+
+    const QList<QWidget*> orden = {txtRuta, cmdSalir, cmdExportar, lstArchivos, lstListado, cmdRecargar, CmdVer};
+    for (int i = 1; i < orden.size(); ++i) setTabOrder(orden[i - 1], orden[i]);
+
+    txtRuta->installEventFilter(this);
+    connect(cmdSalir, &QPushButton::clicked, this, [this] { cmdSalir_Click(); });
+    connect(cmdExportar, &QPushButton::clicked, this, [this] { cmdExportar_Click(); });
+    connect(cmdRecargar, &QPushButton::clicked, this, [this] { cmdRecargar_Click(); });
+    connect(CmdVer, &QPushButton::clicked, this, [this] { CmdVer_Click(); });
+    connect(lstArchivos, &ListView::ItemClick, this, [this](int) { lstArchivos_Click(); });
+    connect(lstArchivos, &ListView::ColumnClick, this, [this](int c) { lstArchivos_ColumnClick(c); });
+    connect(lstListado, &ListView::ColumnClick, this, [this](int c) { lstListado_ColumnClick(c); });
+
+    inicioSistema = [] {
+        QString cadenaConexion;
+        InicioSistema(false, QString(), cadenaConexion, 3);
+    };
+    actualizarVerRemito();
+}
+
+void frmListadoArchivos::actualizarVerRemito() { CmdVer->setEnabled(impresorComprobantes() != nullptr); }
+
+bool frmListadoArchivos::tomar() { return !ocupado_; }
+
+void frmListadoArchivos::ConfigList() {
+    using T = ColumnHeader::Tipo;
+    ListViewModel& a = lstArchivos->lista();
+    a.ClearColumns();
+    a.AddColumn(QStringLiteral("Nombre archivo"), 5000);
+    a.AddColumn(QStringLiteral("Fecha"), 1000);
+    ListViewModel& l = lstListado->lista();
+    l.ClearColumns();
+    l.AddColumn(QStringLiteral("Id Tropa"), 800);
+    l.AddColumn(QStringLiteral("id Planilla"), 800);
+    l.AddColumn(QStringLiteral("Orden"), 600, T::Numero);
+    l.AddColumn(QStringLiteral("Orden Faena"), 1000);
+    l.AddColumn(QStringLiteral("Animal"), 600, T::Numero);
+    l.AddColumn(QStringLiteral("KgD"), 600, T::Numero);
+    l.AddColumn(QStringLiteral("KGI"), 600, T::Numero);
+    l.AddColumn(QStringLiteral("Categoria"), 600);
+    l.AddColumn(QStringLiteral("Dientes"), 600, T::Numero);
+    l.AddColumn(QStringLiteral("Congelado"), 600);
+    l.AddColumn(QStringLiteral("Fecha"), 1500, T::Fecha);
+    l.AddColumn(QStringLiteral("Fecha Fin"), 1500, T::Fecha);
+    l.AddColumn(QStringLiteral("Remito"), 1500);
+}
+
+void frmListadoArchivos::Form_Load() {
+    Ocupado ocupado(*this);
+    if (inicioSistema) inicioSistema();                                          // 1
+    actualizarVerRemito();
+    CargarSkin(this);                                                            // 2
+    for (QPushButton* b : {cmdSalir, cmdExportar, cmdRecargar, CmdVer}) ajustarTextoBoton(b);
+    ConfigList();                                                                // 3
+    txtRuta->setText(Cfg(QStringLiteral("RutaArchivosScaners"), QString(), QStringLiteral("DATOS")));  // 4
+    GeneraTxt_TransmisionesCodigos();                                            // 5
+    listarArchivos();                                                            // 6
+}
+
+void frmListadoArchivos::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    Form_Resize();
+}
+
+void frmListadoArchivos::Form_Resize() {
+    // Sizes in twips from the window's outer size; a step that would give a
+    // negative size is skipped.
+    const int W = aTwips(frameGeometry().width());
+    const int H = aTwips(frameGeometry().height());
+    auto ancho = [](QWidget* w, int twipsAncho) {
+        if (twipsAncho >= 0) w->resize(twipsAPixeles(twipsAncho), w->height());
+    };
+    auto alto = [](QWidget* w, int twipsAlto) {
+        if (twipsAlto >= 0) w->resize(w->width(), twipsAPixeles(twipsAlto));
+    };
+    ancho(frmResultado, W - aTwips(frmaArchivos->width()) - 800);
+    alto(frmResultado, H - aTwips(frmResultado->y()) - 800);
+    ancho(lstListado, aTwips(frmResultado->width()) - aTwips(lstListado->x()));
+    alto(lstListado, aTwips(frmResultado->height()) - aTwips(lstListado->y()));
+    alto(frmaArchivos, aTwips(frmResultado->height()));
+    alto(lstArchivos, aTwips(frmaArchivos->height()) - aTwips(lstArchivos->y()));
+}
+
+bool frmListadoArchivos::eventFilter(QObject* obj, QEvent* e) {
+    if (obj == txtRuta && e->type() == QEvent::FocusOut) txtRuta_LostFocus();
+    return QWidget::eventFilter(obj, e);
+}
+
+void frmListadoArchivos::txtRuta_LostFocus() {
+    GrabaDfg(QStringLiteral("RutaArchivosScaners"), txtRuta->text().trimmed(), QString(), false,
+             QStringLiteral("DATOS"), true, false);
+}
+
+void frmListadoArchivos::cmdRecargar_Click() {
+    if (!tomar()) return;
+    Ocupado ocupado(*this);
+    GeneraTxt_TransmisionesCodigos();
+    listarArchivos();
+}
+
+void frmListadoArchivos::lstArchivos_Click() {
+    if (!tomar()) {
+        lstArchivos->SelectRow(elegido_);  // the refused click does not move the choice
+        return;
+    }
+    if (elegido_ != 0) lstArchivos->lista().SetForeColor(elegido_, Qt::black);
+    elegido_ = lstArchivos->SelectedIndex();
+    if (elegido_ == 0) return;
+    Ocupado ocupado(*this);
+    cargarDatos(lstArchivos->lista().Item(elegido_).Text);
+}
+
+void frmListadoArchivos::lstArchivos_ColumnClick(int) {}
+
+void frmListadoArchivos::lstListado_ColumnClick(int columna) {
+    if (!tomar()) return;
+    ListViewModel& l = lstListado->lista();
+    l.SetSortKey(columna - 1);
+    l.SetSortOrder(l.SortOrder() == ListViewModel::lvwAscending ? ListViewModel::lvwDescending
+                                                                : ListViewModel::lvwAscending);
+    l.SetSorted(true);
+}
+
+void frmListadoArchivos::cmdExportar_Click() {
+    if (!tomar()) return;
+    Ocupado ocupado(*this);
+    ExportarListViewAExcel(lstListado->lista(), 0, false, QString());
+}
+
+void frmListadoArchivos::CmdVer_Click() {
+    if (!tomar()) return;
+    ImpresorComprobantes* impresor = impresorComprobantes();
+    const int fila = lstListado->SelectedIndex();
+    if (!impresor || fila == 0) return;
+    Ocupado ocupado(*this);
+    QString tc = QStringLiteral("RM");
+    QString comprobante = lstListado->lista().Item(fila).columna(13);
+    QString cuenta;
+    QString fecha;
+    try {
+        impresor->ImprimirPorTipoComprobante(tc, comprobante, cuenta, fecha);
+    } catch (const rt::RuntimeError& e) {
+        MostrarErrorOperador(e, std::nullopt, rt::Variant(QStringLiteral("CmdVer_Click")));
+    }
+}
+
+void frmListadoArchivos::cmdSalir_Click() { ui::EndProgram(0); }

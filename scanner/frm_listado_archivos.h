@@ -1,0 +1,95 @@
+// The program's start-up window: the scanner folder on the left, the records
+// of the chosen scanner file on the right.
+//
+// One long operation at a time: while a listing, a file load, the zone export
+// or the spreadsheet export runs (they let window events run), the other
+// commands of the window are refused, so the lists are never cleared or
+// refilled in the middle of another operation.
+#pragma once
+
+#include "scanner/list_view.h"
+
+#include <QWidget>
+#include <cstdint>
+#include <functional>
+
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class SkinFramework;
+
+class frmListadoArchivos : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmListadoArchivos(QWidget* parent = nullptr);
+
+    // ---- controls ----
+    QGroupBox* Frame1 = nullptr;
+    QLineEdit* txtRuta = nullptr;
+    QPushButton* cmdSalir = nullptr;
+    QPushButton* cmdExportar = nullptr;
+    QGroupBox* frmaArchivos = nullptr;
+    ListView* lstArchivos = nullptr;
+    QGroupBox* frmResultado = nullptr;
+    ListView* lstListado = nullptr;
+    QPushButton* cmdRecargar = nullptr;
+    QPushButton* CmdVer = nullptr;
+    QLabel* lblTot = nullptr;
+    SkinFramework* SkinFramework1 = nullptr;  // the window skin control
+
+    // ---- public members ----
+    void CargarArhChatGPT();
+    void CargarARCHIVONEW();
+    void CargarDatos(const QString& NombreArchivo);
+    void ConfigList();
+
+    // ---- event handlers ----
+    void Form_Load();
+    void Form_Resize();
+    void txtRuta_LostFocus();
+    void cmdRecargar_Click();
+    void lstArchivos_Click();
+    void lstArchivos_ColumnClick(int columna);
+    void lstListado_ColumnClick(int columna);
+    void cmdExportar_Click();
+    void CmdVer_Click();
+    void cmdSalir_Click();
+
+    // The shared start-up the load handler runs first; the program's own by
+    // default, replaced by tests.
+    std::function<void()> inicioSistema;
+
+    bool ocupado() const { return ocupado_; }
+    std::int32_t archivoElegido() const { return elegido_; }
+    // Enables "&Ver Remito" only when a printing implementation is installed.
+    void actualizarVerRemito();
+
+protected:
+    void resizeEvent(QResizeEvent* e) override;
+    bool eventFilter(QObject* obj, QEvent* e) override;
+
+private:
+    // Marks the window busy for the lifetime of one operation.
+    class Ocupado {
+    public:
+        explicit Ocupado(frmListadoArchivos& f) : f_(f) { f_.ocupado_ = true; }
+        ~Ocupado() { f_.ocupado_ = false; }
+        Ocupado(const Ocupado&) = delete;
+        Ocupado& operator=(const Ocupado&) = delete;
+
+    private:
+        frmListadoArchivos& f_;
+    };
+    bool tomar();  // false (and the command refused) while another operation runs
+
+    // The bodies of the public members, run while the window is busy.
+    void listarArchivos();
+    void cargarDatos(const QString& NombreArchivo);
+    // CargarDatos, one code line at a time.
+    void CargarRegistro(const QString& vista, const QString& letra, std::int32_t id);
+    void VerificaRegistro(const QString& vista, std::int32_t id, int fila);
+
+    std::int32_t elegido_ = 0;  // file row loaded last (1-based), 0 = none
+    bool ocupado_ = false;
+};

@@ -1,0 +1,227 @@
+// The file list and the result list of the scanner window: listing the
+// scanner folder and loading the records of the codes of one file.
+#include "scanner/frm_listado_archivos.h"
+
+#include "db/db_dll.h"
+#include "frame/display.h"
+#include "frame/helpers.h"
+#include "platform/runtime/ansi.h"
+#include "platform/runtime/dates.h"
+#include "platform/runtime/err.h"
+#include "platform/runtime/files.h"
+#include "platform/runtime/numbers.h"
+#include "platform/suite/utilidades.h"
+#include "platform/ui/operator.h"
+#include "scanner/codigo_escaneado.h"
+#include "scanner/listado_carpeta.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+const QColor kAzul(0, 0, 255);
+const QColor kRojo(255, 0, 0);
+
+// Field value by name (letter case ignored); Empty when the field is missing.
+rt::Variant campo(ado::Recordset& rs, const QString& nombre) {
+    ado::Fields f = rs.Fields();
+    const int i = f.indexOf(nombre);
+    if (i < 0) return {};
+    try {
+        return f.Item(i).Value();
+    } catch (const rt::RuntimeError&) {
+        return {};
+    }
+}
+
+QString texto(const rt::Variant& v) {
+    if (v.isNull() || v.isEmpty()) return {};
+    try {
+        return v.toString();
+    } catch (const rt::RuntimeError&) {
+        return {};
+    }
+}
+
+// The typed value an export writes: a number or a date-time; nothing else.
+QVariant tipado(const rt::Variant& v) {
+    if (v.kind() == rt::Variant::Kind::Date) return rt::ToQDateTime(v.toDate());
+    if (v.isNumeric()) return v.toDouble();
+    return {};
+}
+
+QString congelado(const rt::Variant& v) {
+    double n = 0;
+    if (v.kind() == rt::Variant::Kind::Bool) n = v.toBool() ? -1 : 0;
+    else if (v.isNumeric()) n = v.toDouble();
+    else if (v.isText() && rt::IsNumeric(v.toString())) n = rt::CDbl(v);
+    else return QStringLiteral("No");
+    return (n == 1 || n == -1) ? QStringLiteral("Si") : QStringLiteral("No");
+}
+
+// The lines of a file in the ANSI code page; none when it cannot be read.
+QStringList lineasArchivo(const QString& ruta) {
+    if (ruta.isEmpty()) return {};
+    try {
+        return rt::ReadLines(ruta);
+    } catch (const rt::RuntimeError&) {
+        return {};
+    }
+}
+
+}  // namespace
+
+// ---- file list --------------------------------------------------------------
+
+void frmListadoArchivos::CargarArhChatGPT() {
+    if (ocupado_) return;
+    Ocupado ocupado(*this);
+    listarArchivos();
+}
+
+void frmListadoArchivos::listarArchivos() {
+    Dll_Display& cartel = gDisplay();
+    cartel.CartelInicio(QStringLiteral("Cargando archivos"), 1);                     // 1
+    ListViewModel& lista = lstArchivos->lista();
+    lista.ClearItems();                                                              // 2
+    bool cancelado = false;
+    std::vector<ArchivoCarpeta> archivos = LeerArchivosCarpeta(                      // 3-5
+        CarpetaLocal(txtRuta->text()),
+        [&](int cuenta, const QString& nombre) {
+            bool c = false;
+            cartel.CartelMostrar(c, QStringLiteral("Cargando archivos"),
+                                 QString::number(cuenta) + QStringLiteral("   ") + nombre,
+                                 QStringLiteral("Espere por favor"));
+            return c;
+        },
+        cancelado);
+    bool cancelEstado = false;
+    cartel.CartelMostrar(cancelEstado, QStringLiteral("Ordenando los  datos"));      // 6
+    cancelEstado = cancelEstado || cancelado;
+    if (!cancelEstado) OrdenarMasNuevosPrimero(archivos);                            // 7
+    const int m = std::min<int>(int(archivos.size()), 50);                           // 8
+    for (int i = 0; i < m; ++i) {                                                    // 9
+        ListItem it;
+        it.Text = archivos[size_t(i)].nombre;
+        it.SubItems << FormatoFechaArchivo(archivos[size_t(i)].fecha);
+        lista.AddItem(std::move(it));
+        if (cancelEstado) break;
+    }
+    cartel.CartelCerrar();                                                           // 10
+}
+
+void frmListadoArchivos::CargarARCHIVONEW() {
+    if (ocupado_) return;
+    Ocupado ocupado(*this);
+    Dll_Display& cartel = gDisplay();
+    cartel.CartelInicio(QStringLiteral("Cargando archivos"), 1);
+    ListViewModel& lista = lstArchivos->lista();
+    lista.ClearItems();
+    int contador = 0;
+    for (const ArchivoCarpeta& e : LeerEntradasCarpeta(CarpetaLocal(txtRuta->text()))) {
+        if (contador >= 100) break;
+        const QDateTime servidor = FechaServidor();
+        if (e.fecha.date().daysTo(servidor.date()) >= 100) continue;
+        ui::DoEvents();
+        bool cancelado = false;
+        cartel.CartelMostrar(cancelado, QLatin1Char(' ') + QString::number(contador) + QStringLiteral("   ") + e.nombre);
+        if (cancelado) break;
+        if (contador >= 1 && contador <= 50) {
+            ListItem it;
+            it.Text = e.nombre;
+            it.SubItems << FormatoFechaArchivo(e.fecha);
+            lista.AddItem(std::move(it));
+        }
+        ++contador;
+    }
+    cartel.CartelCerrar();
+}
+
+// ---- result list ------------------------------------------------------------
+
+void frmListadoArchivos::CargarDatos(const QString& NombreArchivo) {
+    if (ocupado_) return;
+    Ocupado ocupado(*this);
+    cargarDatos(NombreArchivo);
+}
+
+void frmListadoArchivos::cargarDatos(const QString& NombreArchivo) {
+    const int seleccion = lstArchivos->SelectedIndex();
+    if (seleccion) lstArchivos->lista().SetForeColor(seleccion, kAzul);                // 1
+    frmResultado->setTitle(QStringLiteral("Resultado del archivo: ") + NombreArchivo);  // 2
+    // 3. A blank folder names no file (never one relative to the working folder).
+    const QString carpeta = CarpetaLocal(txtRuta->text());
+    const QString ruta = carpeta.isEmpty() ? QString() : suite::gUtilidades().CarpetaConBarra(carpeta) + NombreArchivo;
+    ListViewModel& lista = lstListado->lista();                                       // 4
+    lista.ClearItems();
+    lista.SetSortKey(0);
+    lista.SetSortOrder(ListViewModel::lvwAscending);
+    lista.SetSorted(true);
+
+    long cuenta = 0;
+    if (!ruta.isEmpty() && ArchivoExiste(ruta) && QFileInfo(ruta).isFile()) {          // 5-6
+        for (const QString& linea : lineasArchivo(ruta)) {
+            const CodigoEscaneado c = LeerCodigoEscaneado(linea);                     // 6.1-6.4
+            if (!c.cuenta) continue;
+            ++cuenta;
+            const QString vista = ElegirVista(c.letra);                                // 6.5
+            const bool cuarteo = EsLetra(c.letra, QLatin1Char('C'));                   // 6.6
+            lista.SetColumnWidth(8, cuarteo ? 1500 : 600);
+            lista.SetColumnWidth(9, cuarteo ? 0 : 600);
+            bool cancelado = false;                                                    // 6.7
+            gDisplay().CartelMostrar(cancelado, QStringLiteral("Procesando"), rt::Variant(long(c.id)), c.letra);
+            CargarRegistro(vista, c.letra, c.id);                                      // 6.8
+        }
+    }
+    lblTot->setText(QStringLiteral("Total: ") + QString::number(cuenta));              // 7
+}
+
+void frmListadoArchivos::CargarRegistro(const QString& vista, const QString& letra, std::int32_t id) {
+    QString sql = SentenciaVista(vista, letra, id);
+    ado::Recordset rs;
+    gDB().AbrirRecordset(sql, rs);
+    if (rs.State() != ado::adStateOpen) return;
+    const bool letraD = EsLetra(letra, QLatin1Char('D'));
+    ListViewModel& lista = lstListado->lista();
+    while (!rs.EOF()) {
+        const rt::Variant categoria = campo(rs, QStringLiteral("categoria"));
+        const rt::Variant kg = campo(rs, letraD ? QStringLiteral("kgd") : QStringLiteral("kgi"));
+        const rt::Variant valores[] = {
+            campo(rs, QStringLiteral("idtropa")), campo(rs, QStringLiteral("idplanilla")),
+            campo(rs, QStringLiteral("orden")),   campo(rs, QStringLiteral("Id")),
+            campo(rs, QStringLiteral("Animal")),  letraD ? kg : rt::Variant(),
+            letraD ? rt::Variant() : kg,          rt::Variant(),
+            campo(rs, QStringLiteral("dientes")), rt::Variant(),
+            campo(rs, QStringLiteral("fechadte")), campo(rs, QStringLiteral("fechahorafinromaneo")),
+            campo(rs, QStringLiteral("nroRemito"))};
+        ListItem it;
+        it.Text = texto(valores[0]);
+        for (int k = 1; k <= 12; ++k) it.SubItems << texto(valores[k]);
+        it.SubItems[6] = texto(categoria).trimmed() + QStringLiteral("  ") + texto(campo(rs, QStringLiteral("Descripcion")));
+        it.SubItems[8] = congelado(campo(rs, QStringLiteral("congelado")));
+        it.valores.reserve(13);
+        for (const rt::Variant& v : valores) it.valores.push_back(tipado(v));
+        const int fila = lista.AddItem(std::move(it));
+        VerificaRegistro(vista, id, fila);
+        rs.MoveNext();
+    }
+    gDB().CierraRecordset(rs);
+}
+
+void frmListadoArchivos::VerificaRegistro(const QString& vista, std::int32_t id, int fila) {
+    const QString valor = (id >= 0 ? QStringLiteral(" ") : QString()) + QString::number(id);
+    bool existe = false;
+    try {
+        existe = gDB().ExisteEnTabla(vista, valor, QStringLiteral("ID"), nullptr, 8, QString(), true);
+    } catch (const rt::RuntimeError&) {
+        existe = false;
+    }
+    if (!existe) lstListado->lista().SetForeColor(fila, kRojo);
+}

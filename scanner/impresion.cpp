@@ -1,0 +1,8 @@
+#include "scanner/impresion.h"
+
+namespace {
+ImpresorComprobantes* gImpresor = nullptr;
+}
+
+ImpresorComprobantes* impresorComprobantes() { return gImpresor; }
+void setImpresorComprobantes(ImpresorComprobantes* impresor) { gImpresor = impresor; }

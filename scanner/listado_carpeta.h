@@ -1,0 +1,37 @@
+// Reading the scanner folder: its files with their last-write times, newest
+// first, and its recent entries in the order the file system returns them.
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <functional>
+#include <vector>
+
+struct ArchivoCarpeta {
+    QString nombre;
+    QDateTime fecha;  // local time, whole seconds
+};
+
+// Called for every entry kept so far (count, name); returns true to cancel.
+using AvisoListado = std::function<bool(int cuenta, const QString& nombre)>;
+
+// The folder text as a local path: blanks around it dropped (as the stored
+// setting is) and "\" read as a folder separator. Empty when it is blank.
+QString CarpetaLocal(const QString& texto);
+
+// The files of the folder (subfolders never), hidden ones included, each with
+// its last-write time in local time. `cancelado` tells whether the aviso
+// cancelled; the entry seen at the cancel is not kept.
+std::vector<ArchivoCarpeta> LeerArchivosCarpeta(const QString& carpeta, const AvisoListado& aviso, bool& cancelado);
+
+// Newest first by the exchange sort the listing has always used: a later time
+// moves forward; equal times are never exchanged.
+void OrdenarMasNuevosPrimero(std::vector<ArchivoCarpeta>& archivos);
+
+// Every entry of the folder (subfolders, "." and ".." included) in the order
+// the file system returns them, with its creation time (the last-write time
+// where the file system keeps no creation time).
+std::vector<ArchivoCarpeta> LeerEntradasCarpeta(const QString& carpeta);
+
+// The text form the file list shows: "dd/mm/yyyy hh:mm:ss".
+QString FormatoFechaArchivo(const QDateTime& fecha);

@@ -1,0 +1,154 @@
+#include "platform/suite/datos_equipo.h"
+#include "scanner/exportar_excel.h"
+#include "scanner/frm_listado_archivos.h"
+#include "scanner_fixture.h"
+
+#include <QProcess>
+#include <QRegularExpression>
+
+namespace {
+
+QByteArray descomprimir(const QString& xlsx, const QString& parte) {
+    QProcess p;
+    p.start(QStringLiteral("unzip"), {QStringLiteral("-p"), xlsx, parte});
+    p.waitForFinished(20000);
+    return p.readAllStandardOutput();
+}
+
+// The cells of a sheet: reference -> (type attribute, style, value).
+struct Celda {
+    QString tipo, estilo, valor;
+};
+std::map<QString, Celda> celdas(const QByteArray& hoja, const QStringList& compartidos) {
+    std::map<QString, Celda> r;
+    static const QRegularExpression re(
+        QStringLiteral("<c r=\"([A-Z]+[0-9]+)\"((?: [a-z]+=\"[^\"]*\")*)(?:/>|>(?:<v>([^<]*)</v>)?</c>)"));
+    static const QRegularExpression attr(QStringLiteral(" ([a-z]+)=\"([^\"]*)\""));
+    for (auto m = re.globalMatch(QString::fromUtf8(hoja)); m.hasNext();) {
+        const auto c = m.next();
+        Celda celda;
+        for (auto a = attr.globalMatch(c.captured(2)); a.hasNext();) {
+            const auto x = a.next();
+            if (x.captured(1) == QLatin1String("t")) celda.tipo = x.captured(2);
+            if (x.captured(1) == QLatin1String("s")) celda.estilo = x.captured(2);
+        }
+        celda.valor = c.captured(3);
+        if (celda.tipo == QLatin1String("s")) celda.valor = compartidos.value(celda.valor.toInt());
+        r[c.captured(1)] = celda;
+    }
+    return r;
+}
+QStringList textosCompartidos(const QByteArray& xml) {
+    QStringList r;
+    static const QRegularExpression re(QStringLiteral("<t(?: [^>]*)?>([^<]*)</t>"));
+    for (auto m = re.globalMatch(QString::fromUtf8(xml)); m.hasNext();) r << m.next().captured(1);
+    return r;
+}
+
+class ExportarExcelTest : public ScannerTest {
+protected:
+    void SetUp() override {
+        ScannerTest::SetUp();
+        suite::DatosEquipo::SetAbridor([this](const QUrl& u) {
+            abiertos_ << u.toLocalFile();
+            return true;
+        });
+        w_.ConfigList();
+        ListViewModel& l = w_.lstListado->lista();
+        for (int i = 1; i <= 4; ++i) {
+            ListItem it;
+            it.Text = i == 3 ? QString() : QString::number(10 + i);
+            it.SubItems = QStringList{"1", "3", "1234", "7", "", "111,25", "NOV  ", "2", "Si",
+                                      "05/03/2024", "05/03/2024 18:30:00", "000200000099A"};
+            it.valores = {QVariant(), 1.0, 3.0, 1234.0, 7.0, QVariant(), 111.25, QVariant(), QVariant(), QVariant(),
+                          QDateTime(QDate(2024, 3, 5), QTime(0, 0)), QDateTime(QDate(2024, 3, 5), QTime(18, 30)),
+                          QVariant()};
+            l.AddItem(std::move(it));
+        }
+    }
+    void TearDown() override {
+        suite::DatosEquipo::SetAbridor({});
+        ScannerTest::TearDown();
+    }
+
+    frmListadoArchivos w_;
+    QStringList abiertos_;
+    QTemporaryDir dir_;
+};
+
+TEST_F(ExportarExcelTest, CuatroFilasYTreceColumnasConTiposYEncabezado) {
+    const QString destino = dir_.filePath(QStringLiteral("listado.xlsx"));
+    ASSERT_EQ(ExportarListViewAExcel(w_.lstListado->lista(), 0, false, destino), destino);
+    EXPECT_EQ(abiertos_, QStringList{destino});
+    EXPECT_FALSE(QFileInfo::exists(destino + QStringLiteral(".part")));
+
+    const auto c = celdas(descomprimir(destino, "xl/worksheets/sheet1.xml"),
+                          textosCompartidos(descomprimir(destino, "xl/sharedStrings.xml")));
+    // Header row: every title, all with the same (white on blue) style.
+    const QStringList titulos = {"Id Tropa", "id Planilla", "Orden", "Orden Faena", "Animal", "KgD", "KGI",
+                                 "Categoria", "Dientes", "Congelado", "Fecha", "Fecha Fin", "Remito"};
+    for (int j = 0; j < 13; ++j) {
+        const QString ref = QChar('A' + j) + QStringLiteral("1");
+        ASSERT_TRUE(c.count(ref)) << ref.toStdString();
+        EXPECT_EQ(c.at(ref).valor, titulos[j]);
+        EXPECT_EQ(c.at(ref).estilo, c.at("A1").estilo);
+    }
+    const QByteArray estilos = descomprimir(destino, "xl/styles.xml");
+    EXPECT_TRUE(estilos.contains("<fgColor rgb=\"FF0000FF\"/>"));
+    EXPECT_TRUE(estilos.contains("<color rgb=\"FFFFFFFF\"/>"));
+    EXPECT_TRUE(estilos.contains("formatCode=\"dd/mm/yyyy hh:mm:ss\""));
+
+    EXPECT_FALSE(c.count("A6") || c.count("B6"));
+    EXPECT_EQ(c.at("A2").tipo, QStringLiteral("s"));  // ids stay text
+    EXPECT_EQ(c.at("A2").valor, QStringLiteral("11"));
+    EXPECT_EQ(c.at("B2").tipo, QStringLiteral("s"));
+    EXPECT_EQ(c.at("C2").tipo, QString());  // Orden: a number
+    EXPECT_EQ(c.at("C2").valor, QStringLiteral("3"));
+    EXPECT_EQ(c.at("D2").tipo, QStringLiteral("s"));
+    EXPECT_EQ(c.at("G2").valor, QStringLiteral("111.25"));
+    EXPECT_EQ(c.at("G2").tipo, QString());
+    EXPECT_EQ(c.at("K2").tipo, QString());  // a date serial
+    EXPECT_EQ(c.at("K2").valor, QStringLiteral("45356"));
+    EXPECT_NEAR(c.at("L2").valor.toDouble(), 45356.0 + 18.5 / 24, 1e-6);
+    EXPECT_NE(c.at("K2").estilo, QString());
+    EXPECT_EQ(c.at("M2").valor, QStringLiteral("000200000099A"));
+    EXPECT_EQ(c.at("M2").tipo, QStringLiteral("s"));
+    // The row with an empty first cell keeps its other cells.
+    EXPECT_FALSE(c.count("A4"));
+    EXPECT_EQ(c.at("M4").valor, QStringLiteral("000200000099A"));
+    EXPECT_EQ(c.at("C4").valor, QStringLiteral("3"));
+}
+
+TEST_F(ExportarExcelTest, ColumnaExcluidaYColorDeFila) {
+    w_.lstListado->lista().SetForeColor(2, QColor(255, 0, 0));
+    const QString destino = dir_.filePath(QStringLiteral("excluida.xlsx"));
+    ASSERT_FALSE(ExportarListViewAExcel(w_.lstListado->lista(), 3, true, destino).isEmpty());
+    const auto c = celdas(descomprimir(destino, "xl/worksheets/sheet1.xml"),
+                          textosCompartidos(descomprimir(destino, "xl/sharedStrings.xml")));
+    EXPECT_FALSE(c.count("C1") || c.count("C2"));
+    EXPECT_EQ(c.at("D1").valor, QStringLiteral("Orden Faena"));
+    EXPECT_EQ(c.at("D2").valor, QStringLiteral("1234"));
+    EXPECT_NE(c.at("D3").estilo, c.at("D2").estilo);  // red fill versus black fill
+    const QByteArray estilos = descomprimir(destino, "xl/styles.xml");
+    EXPECT_TRUE(estilos.contains("<fgColor rgb=\"FFFF0000\"/>"));
+    EXPECT_TRUE(estilos.contains("<fgColor rgb=\"FF000000\"/>"));
+}
+
+TEST_F(ExportarExcelTest, FalloSeAvisaYNoDejaArchivo) {
+    const QString destino = dir_.filePath(QStringLiteral("no-existe/listado.xlsx"));
+    EXPECT_TRUE(ExportarListViewAExcel(w_.lstListado->lista(), 0, false, destino).isEmpty());
+    EXPECT_EQ(op_.boxes.size(), 1u);
+    EXPECT_TRUE(abiertos_.isEmpty());
+    EXPECT_TRUE(QDir(dir_.path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot).isEmpty());
+
+    // An empty list gives an empty sheet; without a name it goes to the temporary folder.
+    w_.lstListado->lista().ClearItems();
+    const QString temporal = ExportarListViewAExcel(w_.lstListado->lista(), 0, false, QString());
+    ASSERT_FALSE(temporal.isEmpty());
+    EXPECT_EQ(QFileInfo(temporal).absolutePath(), QDir(suite::gDatosEquipo().CarpetaTemporal()).absolutePath());
+    EXPECT_EQ(abiertos_, QStringList{temporal});
+    EXPECT_TRUE(celdas(descomprimir(temporal, "xl/worksheets/sheet1.xml"), {}).empty());
+    QFile::remove(temporal);
+}
+
+}  // namespace
