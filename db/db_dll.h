@@ -12,6 +12,7 @@
 #include "platform/ado/ado.h"
 #include "platform/runtime/variant.h"
 
+#include <QElapsedTimer>
 #include <QString>
 #include <memory>
 
@@ -147,6 +148,7 @@ private:
     bool adminCalculado_ = false;  // gEsAdmin was computed by RecalcularAdmin...
     QString adminDe_;              // ...for this session user
     QString baseDefecto_;          // default database last seen open
+    QElapsedTimer eventos_;        // since window events last ran after a query
 };
 
 // The global instances, created on first use and kept until the program ends.

@@ -11,6 +11,9 @@ using namespace db;
 namespace {
 constexpr long kNativoRedPerdida = ado::nativeConnectionLost;
 constexpr int kLimiteIntentos = 3;
+// Window events run after a query at most this often (ms): the window stays
+// responsive through a long run of queries without pumping events each time.
+constexpr qint64 kIntervaloEventos = 20;
 }  // namespace
 
 void DB_Dll::avisoConexionPerdida() {
@@ -59,7 +62,10 @@ void DB_Dll::AbrirRecordset(Ref<QString> SentenciaSQL, ado::Recordset& LRCS, ado
     const Paso r = EjecutarPaso([&] { abrirConsulta(LRCS, fuente, conexion, CursorType, LockType, Options); },
                                 [&](const rt::RuntimeError& e) { return manejarErrorConsulta(e, contador); });
     if (r == Paso::Salir) return;
-    ui::DoEvents();
+    if (!eventos_.isValid() || eventos_.elapsed() >= kIntervaloEventos) {
+        ui::DoEvents();
+        eventos_.start();
+    }
 }
 
 void DB_Dll::CierraRecordset(ado::Recordset& LrcsTemp) {

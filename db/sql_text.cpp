@@ -1,54 +1,71 @@
 #include "db/sql_text.h"
 
+#include <algorithm>
+
 namespace db::sqltext {
 
 std::vector<bool> MascaraLiterales(const QString& s) {
-    std::vector<bool> dentro(size_t(s.size()), false);
-    bool enLiteral = false;
-    for (int i = 0; i < s.size(); ++i) {
-        if (s[i] == QLatin1Char('\'')) {
-            if (!enLiteral) {
-                enLiteral = true;
-                dentro[size_t(i)] = true;
-                continue;
-            }
-            dentro[size_t(i)] = true;
-            if (i + 1 < s.size() && s[i + 1] == QLatin1Char('\'')) {  // doubled: still inside
-                dentro[size_t(i + 1)] = true;
-                ++i;
-                continue;
-            }
-            enLiteral = false;
+    const int n = int(s.size());
+    std::vector<bool> dentro(size_t(n), false);
+    const QChar* c = s.constData();
+    int i = 0;
+    while (i < n) {
+        if (c[i] != QLatin1Char('\'')) {
+            ++i;
             continue;
         }
-        dentro[size_t(i)] = enLiteral;
+        // From the opening apostrophe to the closing one, doubled ones inside.
+        int fin = i + 1;
+        for (;;) {
+            while (fin < n && c[fin] != QLatin1Char('\'')) ++fin;
+            if (fin + 1 < n && c[fin + 1] == QLatin1Char('\'')) {
+                fin += 2;
+                continue;
+            }
+            break;
+        }
+        const int ultimo = std::min(fin, n - 1);
+        for (int k = i; k <= ultimo; ++k) dentro[size_t(k)] = true;
+        i = ultimo + 1;
     }
     return dentro;
 }
 
-int IndiceFuera(const QString& s, const QString& what, int from) {
+int IndiceFuera(const QString& s, const QString& what, int from, const std::vector<bool>& dentro) {
     if (what.isEmpty()) return -1;
-    const auto dentro = MascaraLiterales(s);
     for (int p = s.indexOf(what, from, Qt::CaseInsensitive); p >= 0; p = s.indexOf(what, p + 1, Qt::CaseInsensitive)) {
         if (!dentro[size_t(p)]) return p;
     }
     return -1;
 }
 
+int IndiceFuera(const QString& s, const QString& what, int from) {
+    if (what.isEmpty()) return -1;
+    // The literals are only worth masking once there is an occurrence at all.
+    const int p = s.indexOf(what, from, Qt::CaseInsensitive);
+    if (p < 0) return -1;
+    return IndiceFuera(s, what, p, MascaraLiterales(s));
+}
+
 QString ReemplazarFuera(const QString& s, const QString& what, const QString& with) {
     if (what.isEmpty()) return s;
+    int p = s.indexOf(what, 0, Qt::CaseInsensitive);
+    if (p < 0) return s;
     const auto dentro = MascaraLiterales(s);
     QString out;
     out.reserve(s.size());
-    int i = 0;
-    while (i < s.size()) {
-        if (!dentro[size_t(i)] && QStringView(s).mid(i, what.size()).compare(what, Qt::CaseInsensitive) == 0) {
-            out += with;
-            i += int(what.size());
-        } else {
-            out += s[i++];
+    int copiado = 0;
+    while (p >= 0) {
+        if (dentro[size_t(p)]) {
+            p = s.indexOf(what, p + 1, Qt::CaseInsensitive);
+            continue;
         }
+        out += QStringView(s).mid(copiado, p - copiado);
+        out += with;
+        copiado = p + int(what.size());
+        p = s.indexOf(what, copiado, Qt::CaseInsensitive);
     }
+    out += QStringView(s).mid(copiado);
     return out;
 }
 
@@ -60,7 +77,10 @@ bool EsCaracterNombre(QChar c) {
 }
 
 int IndicePalabra(const QString& s, const QString& word, int from) {
-    for (int p = IndiceFuera(s, word, from); p >= 0; p = IndiceFuera(s, word, p + 1)) {
+    int p = IndiceFuera(s, word, from);
+    if (p < 0) return -1;
+    const auto dentro = MascaraLiterales(s);
+    for (; p >= 0; p = IndiceFuera(s, word, p + 1, dentro)) {
         const bool antes = p == 0 || !EsCaracterNombre(s[p - 1]);
         const int fin = p + int(word.size());
         const bool despues = fin >= s.size() || !EsCaracterNombre(s[fin]);

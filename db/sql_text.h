@@ -19,6 +19,9 @@ std::vector<bool> MascaraLiterales(const QString& s);
 // Position of the first case-insensitive occurrence of what at or after from
 // whose first character lies outside the literals; -1 when none.
 int IndiceFuera(const QString& s, const QString& what, int from = 0);
+// The same with the literals of s already masked (dentro = MascaraLiterales(s)),
+// for callers that search one text several times.
+int IndiceFuera(const QString& s, const QString& what, int from, const std::vector<bool>& dentro);
 inline bool ContieneFuera(const QString& s, const QString& what) { return IndiceFuera(s, what) >= 0; }
 
 // Replaces every case-insensitive occurrence of what that starts outside the

@@ -2,6 +2,8 @@
 
 #include "db/sql_text.h"
 
+#include <string>
+
 namespace db {
 
 namespace {
@@ -52,15 +54,19 @@ bool FinValido(const QString& s, int fin) { return fin >= s.size() || !EsCaracte
 // Positions of the whole-identifier references to name outside literals.
 std::vector<int> Referencias(const QString& s, const QString& name, bool admiteLlave) {
     std::vector<int> out;
-    for (int p = IndiceFuera(s, name); p >= 0; p = IndiceFuera(s, name, p + 1)) {
+    int p = IndiceFuera(s, name);
+    if (p < 0) return out;
+    const auto dentro = MascaraLiterales(s);
+    for (; p >= 0; p = IndiceFuera(s, name, p + 1, dentro)) {
         if (InicioValido(s, p, admiteLlave) && FinValido(s, p + int(name.size()))) out.push_back(p);
     }
     return out;
 }
 
 QString Reemplazar(const QString& s, const QString& name, const QString& syn, bool admiteLlave) {
-    QString out = s;
     const auto refs = Referencias(s, name, admiteLlave);
+    if (refs.empty()) return s;
+    QString out = s;
     for (auto it = refs.rbegin(); it != refs.rend(); ++it) out.replace(*it, int(name.size()), syn);
     return out;
 }
@@ -71,9 +77,29 @@ bool Exceptuado(const Sinonimo& s, const QString& programa) {
            (s.excepto2 && p.compare(QLatin1String(s.excepto2), Qt::CaseInsensitive) == 0);
 }
 
+// False when the text surely names none of the objects and holds no marker,
+// so that no rewrite can change it: the common case, answered with one pass
+// over an upper-case copy. Text beyond ASCII takes the full rewrite, whose
+// comparisons fold letter case the Unicode way.
+bool PuedeCambiar(const QString& sql) {
+    std::string mayus(size_t(sql.size()), '\0');
+    const QChar* c = sql.constData();
+    for (size_t i = 0; i < mayus.size(); ++i) {
+        const char16_t u = c[i].unicode();
+        if (u >= 0x80) return true;
+        mayus[i] = char(u >= 'a' && u <= 'z' ? u - ('a' - 'A') : u);
+    }
+    static const std::string marcador = kMarcadorAdmin.toUpper().toStdString();
+    if (mayus.find(marcador) != std::string::npos) return true;
+    for (const Sinonimo& s : kSinonimos)
+        if (mayus.find(s.objeto) != std::string::npos) return true;
+    return false;
+}
+
 }  // namespace
 
 QString ReescribirSinonimos(const QString& sql, const OpcionesSinonimos& o) {
+    if (!PuedeCambiar(sql)) return sql;
     if (o.esAdmin) return QuitarMarcador(sql);
     if (!o.confidencialidad && !Referencias(sql, QStringLiteral("MV_ASIENTOS"), false).empty()) return QuitarMarcador(sql);
 

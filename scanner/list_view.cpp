@@ -3,11 +3,55 @@
 #include <QBrush>
 #include <QHeaderView>
 #include <algorithm>
+#include <cstring>
+#include <memory>
 
 QString ListItem::columna(int col) const {
     if (col <= 1) return col == 1 ? Text : QString();
     return col - 2 < SubItems.size() ? SubItems.at(col - 2) : QString();
 }
+
+namespace {
+
+const QString& textoDeColumna(const ListItem& it, int col) {
+    static const QString vacio;
+    if (col <= 1) return col == 1 ? it.Text : vacio;
+    return col - 2 < it.SubItems.size() ? it.SubItems.at(col - 2) : vacio;
+}
+
+// A sort key. Plain ASCII text is kept lower-cased as bytes and compared
+// byte by byte; that orders exactly as QString::compare ignoring case does,
+// at a fraction of the cost. Other text is compared by Qt.
+struct ClaveOrden {
+    QString texto;
+    QByteArray ascii;
+    bool esAscii = false;
+    int fila = 0;
+
+    static ClaveOrden de(const QString& t, int fila) {
+        ClaveOrden k{t, {}, true, fila};
+        k.ascii.resize(t.size());
+        for (qsizetype i = 0; i < t.size(); ++i) {
+            const char16_t u = t[i].unicode();
+            if (u >= 0x80) {
+                k.esAscii = false;
+                k.ascii.clear();
+                break;
+            }
+            k.ascii[i] = char(u >= 'A' && u <= 'Z' ? u + ('a' - 'A') : u);
+        }
+        return k;
+    }
+    static int comparar(const ClaveOrden& a, const ClaveOrden& b) {
+        if (!a.esAscii || !b.esAscii) return a.texto.compare(b.texto, Qt::CaseInsensitive);
+        const qsizetype n = std::min(a.ascii.size(), b.ascii.size());
+        if (n > 0)
+            if (const int c = std::memcmp(a.ascii.constData(), b.ascii.constData(), size_t(n))) return c;
+        return a.ascii.size() < b.ascii.size() ? -1 : a.ascii.size() > b.ascii.size() ? 1 : 0;
+    }
+};
+
+}  // namespace
 
 // ---- columns ----------------------------------------------------------------
 
@@ -35,37 +79,45 @@ void ListViewModel::SetColumnWidth(int index, int widthTwips) {
 
 // ---- rows -------------------------------------------------------------------
 
+ListViewModel::~ListViewModel() {
+    for (ListItem* r : rows_) delete r;
+}
+
 void ListViewModel::ClearItems() {
     beginResetModel();
+    for (ListItem* r : rows_) delete r;
     rows_.clear();
     endResetModel();
 }
 
 int ListViewModel::AddItem(ListItem item) {
     auto at = rows_.end();
-    if (sorted_)
-        at = std::upper_bound(rows_.begin(), rows_.end(), item,
-                              [this](const ListItem& a, const ListItem& b) { return antes(a, b); });
+    if (sorted_) {
+        const QString& clave = textoDeColumna(item, sortKey_ + 1);
+        const bool desc = sortOrder_ == lvwDescending;
+        // After the rows with the same text.
+        at = std::upper_bound(rows_.begin(), rows_.end(), clave, [&](const QString& k, const ListItem* r) {
+            const int c = k.compare(textoDeColumna(*r, sortKey_ + 1), Qt::CaseInsensitive);
+            return desc ? c > 0 : c < 0;
+        });
+    }
     const int row = int(at - rows_.begin());
     beginInsertRows({}, row, row);
-    rows_.insert(at, std::move(item));
+    auto nueva = std::make_unique<ListItem>(std::move(item));
+    rows_.insert(at, nueva.get());
+    nueva.release();
     endInsertRows();
     return row + 1;
 }
 
 void ListViewModel::SetForeColor(int index, const QColor& c) {
     if (index < 1 || index > Count()) return;
-    rows_[size_t(index - 1)].ForeColor = c;
+    rows_[size_t(index - 1)]->ForeColor = c;
     emit dataChanged(this->index(index - 1, 0), this->index(index - 1, std::max(0, ColumnCount() - 1)),
                      {Qt::ForegroundRole});
 }
 
 // ---- sorting ----------------------------------------------------------------
-
-bool ListViewModel::antes(const ListItem& a, const ListItem& b) const {
-    const int c = a.columna(sortKey_ + 1).compare(b.columna(sortKey_ + 1), Qt::CaseInsensitive);
-    return sortOrder_ == lvwDescending ? c > 0 : c < 0;
-}
 
 void ListViewModel::SetSorted(bool on) {
     sorted_ = on;
@@ -75,17 +127,17 @@ void ListViewModel::SetSorted(bool on) {
 void ListViewModel::reordenar() {
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
     // Compare pre-extracted keys: far cheaper than reaching into each row.
-    std::vector<std::pair<QString, int>> claves;
+    std::vector<ClaveOrden> claves;
     claves.reserve(rows_.size());
-    for (size_t i = 0; i < rows_.size(); ++i) claves.emplace_back(rows_[i].columna(sortKey_ + 1), int(i));
+    for (size_t i = 0; i < rows_.size(); ++i) claves.push_back(ClaveOrden::de(textoDeColumna(*rows_[i], sortKey_ + 1), int(i)));
     const bool desc = sortOrder_ == lvwDescending;
-    std::stable_sort(claves.begin(), claves.end(), [desc](const auto& a, const auto& b) {
-        const int c = a.first.compare(b.first, Qt::CaseInsensitive);
+    std::stable_sort(claves.begin(), claves.end(), [desc](const ClaveOrden& a, const ClaveOrden& b) {
+        const int c = ClaveOrden::comparar(a, b);
         return desc ? c > 0 : c < 0;
     });
-    std::vector<ListItem> nuevas;
+    std::vector<ListItem*> nuevas;
     nuevas.reserve(rows_.size());
-    for (const auto& k : claves) nuevas.push_back(std::move(rows_[size_t(k.second)]));
+    for (const ClaveOrden& k : claves) nuevas.push_back(rows_[size_t(k.fila)]);
     rows_ = std::move(nuevas);
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
@@ -98,7 +150,7 @@ int ListViewModel::columnCount(const QModelIndex& parent) const { return parent.
 
 QVariant ListViewModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= Count()) return {};
-    const ListItem& it = rows_[size_t(index.row())];
+    const ListItem& it = *rows_[size_t(index.row())];
     if (role == Qt::DisplayRole) return it.columna(index.column() + 1);
     if (role == Qt::ForegroundRole) return QBrush(it.ForeColor);
     return {};

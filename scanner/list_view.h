@@ -44,6 +44,7 @@ public:
     enum SortOrderEnum { lvwAscending = 0, lvwDescending = 1 };
 
     using QAbstractTableModel::QAbstractTableModel;
+    ~ListViewModel() override;
 
     // ---- columns ----
     void ClearColumns();
@@ -58,7 +59,7 @@ public:
     // 1-based index at the moment it was added.
     int AddItem(ListItem item);
     int Count() const { return int(rows_.size()); }
-    const ListItem& Item(int index) const { return rows_.at(size_t(index - 1)); }  // 1-based
+    const ListItem& Item(int index) const { return *rows_.at(size_t(index - 1)); }  // 1-based
     void SetForeColor(int index, const QColor& c);                                   // 1-based
 
     // ---- sorting ----
@@ -81,11 +82,12 @@ signals:
     void columnsReset();
 
 private:
-    bool antes(const ListItem& a, const ListItem& b) const;  // strict order of the sort key
     void reordenar();
 
     std::vector<ColumnHeader> columns_;
-    std::vector<ListItem> rows_;
+    // Rows held by plain owning pointers: a row placed in the middle of a
+    // long sorted list shifts pointers (one memmove), not whole rows.
+    std::vector<ListItem*> rows_;
     int sortKey_ = 0;
     int sortOrder_ = lvwAscending;
     bool sorted_ = false;

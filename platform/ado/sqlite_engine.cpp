@@ -125,6 +125,7 @@ void SqliteEngine::clearCaches() {
     for (auto& [sql, c] : cache_) sqlite3_finalize(c.stmt);
     cache_.clear();
     columnKinds_.clear();
+    translations_.clear();
 }
 
 void SqliteEngine::setCommandTimeout(long seconds) {
@@ -194,7 +195,7 @@ void SqliteEngine::txRollback() {
 std::unique_ptr<ResultSet> SqliteEngine::execute(const QString& text, long* recordsAffected, bool wantUpdatable) {
     if (!db_) raise(errors_, providerError(adErrInvalidConnection, QString(), 0, QStringLiteral("The connection is closed.")));
     QByteArray utf8 = text.toUtf8();
-    tsql::Batch batch = tsql::translate(std::string_view(utf8.constData(), size_t(utf8.size())), options_);
+    tsql::Batch batch = translations_.translate(std::string_view(utf8.constData(), size_t(utf8.size())), options_);
     std::vector<ErrorItem> errs;
     for (const std::string& db : batch.databases) {
         try {

@@ -7,6 +7,7 @@
 #include "platform/ado/connection_string.h"
 #include "platform/ado/engine.h"
 #include "platform/ado/sqlserver_to_sqlite.h"
+#include "platform/ado/tsql_cache.h"
 
 #include <memory>
 #include <string>
@@ -77,6 +78,7 @@ private:
     long timeout_ = 30;
     tsql::Options options_;
     std::unordered_map<std::string, Cached> cache_;
+    tsql::TranslationCache translations_;  // depends on the schema and the database: cleared with cache_
     std::unordered_map<std::string, std::vector<std::pair<std::string, bool>>> columnKinds_;
     std::vector<std::string> attached_;
 };

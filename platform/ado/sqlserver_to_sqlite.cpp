@@ -1,6 +1,7 @@
 #include "platform/ado/sqlserver_to_sqlite.h"
 
 #include "platform/ado/datetext.h"
+#include "platform/ado/tsql_cache.h"
 #include "platform/ado/tsql_lexer.h"
 #include "platform/ado/tsql_split.h"
 
@@ -9,18 +10,18 @@
 
 namespace ado::tsql {
 
+bool isComparison(std::string_view s, const Tok& t) {
+    if (t.type != T::Punct) return false;
+    std::string_view p = text(s, t);
+    return p == "=" || p == "<>" || p == "!=" || p == "<" || p == ">" || p == "<=" || p == ">=";
+}
+
 namespace {
 
 bool oneOf(std::string_view s, const Tok& t, std::initializer_list<const char*> words) {
     for (const char* w : words)
         if (isWord(s, t, w)) return true;
     return false;
-}
-
-bool isComparison(std::string_view s, const Tok& t) {
-    if (t.type != T::Punct) return false;
-    std::string_view p = text(s, t);
-    return p == "=" || p == "<>" || p == "!=" || p == "<" || p == ">" || p == "<=" || p == ">=";
 }
 
 bool isTableHint(std::string_view s, const Tok& t) {
@@ -170,34 +171,16 @@ void Rewriter::literal(size_t k) {
     const Tok& t = toks_[k];
     long p = prevSig(k);
     bool compared = p >= 0 && isComparison(s_, toks_[size_t(p)]);
-    if (t.type == T::Number) {
-        std::string_view v = text(s_, t);
-        if (compared && opt_.parameterize && isQuery_) {
-            Param prm;
-            if (v.find_first_of(".eE") == std::string_view::npos && v.size() < 19) {
-                prm.kind = Param::Kind::Integer;
-                prm.integer = std::strtoll(std::string(v).c_str(), nullptr, 10);
-            } else {
-                prm.kind = Param::Kind::Real;
-                prm.real = std::strtod(std::string(v).c_str(), nullptr);
-            }
-            params_.push_back(prm);
-            out_ += '?';
-        } else {
-            out_ += v;
-        }
-        return;
-    }
-    std::string value = normalizeDate(stringValue(s_, t));
-    if (compared && opt_.parameterize && isQuery_) {
-        Param prm;
-        prm.text = std::move(value);
-        params_.push_back(std::move(prm));
+    const bool lifted = compared && opt_.parameterize && isQuery_;
+    if (lifted) {
+        params_.push_back(literalParam(s_, t));
         out_ += '?';
+    } else if (t.type == T::Number) {
+        out_ += text(s_, t);
     } else {
-        appendQuoted(out_, value);
+        appendQuoted(out_, normalizeDate(stringValue(s_, t)));
     }
-    if (compared) out_ += " COLLATE SSCI";
+    if (compared && t.type != T::Number) out_ += " COLLATE SSCI";
 }
 
 size_t Rewriter::word(size_t k) {
@@ -506,6 +489,23 @@ void classify(std::string_view s, const std::vector<Tok>& toks, Range r, const O
 }
 
 }  // namespace
+
+Param literalParam(std::string_view s, const Tok& t) {
+    Param prm;
+    if (t.type == T::Number) {
+        std::string_view v = text(s, t);
+        if (v.find_first_of(".eE") == std::string_view::npos && v.size() < 19) {
+            prm.kind = Param::Kind::Integer;
+            prm.integer = std::strtoll(std::string(v).c_str(), nullptr, 10);
+        } else {
+            prm.kind = Param::Kind::Real;
+            prm.real = std::strtod(std::string(v).c_str(), nullptr);
+        }
+        return prm;
+    }
+    prm.text = normalizeDate(stringValue(s, t));
+    return prm;
+}
 
 Batch translate(std::string_view text, const Options& options) {
     Batch batch;
