@@ -158,6 +158,14 @@ void SqliteEngine::setDefaultDatabase(const QString& name) {
     openHandle(file, QFileInfo(file).completeBaseName());
 }
 
+void SqliteEngine::stepOrFail(sqlite3_stmt* s, int expected) const {
+    if (sqlite3_step(s) == expected) return;
+    sqlite3_reset(s);
+    Failure f = lastError();
+    sqlite3_finalize(s);
+    throw f;
+}
+
 SqliteEngine::Failure SqliteEngine::lastError() const {
     return Failure(sqlite::mapError(sqlite3_extended_errcode(db_), qs(sqlite3_errmsg(db_))));
 }
@@ -239,14 +247,8 @@ void SqliteEngine::run(const tsql::Statement& st, std::unique_ptr<ResultSet>& la
                                          .arg(QString::fromStdString(st.sql)))});
     case Kind::IfExists: {
         sqlite3_stmt* s = prepare("SELECT EXISTS(" + st.sql + ")");
-        int rc = sqlite3_step(s);
-        bool found = rc == SQLITE_ROW && sqlite3_column_int(s, 0) != 0;
-        if (rc != SQLITE_ROW) {
-            sqlite3_reset(s);
-            Failure f = lastError();
-            sqlite3_finalize(s);
-            throw f;
-        }
+        stepOrFail(s, SQLITE_ROW);
+        const bool found = sqlite3_column_int(s, 0) != 0;
         sqlite3_finalize(s);
         if (found != st.negate)
             for (const tsql::Statement& inner : st.body) run(inner, last, affected, anyDml, updatable);
@@ -398,13 +400,7 @@ void SqliteEngine::attach(const std::string& name) {
     sqlite3_stmt* s = prepare("ATTACH DATABASE ? AS \"" + name + "\"");
     QByteArray path = file.toUtf8();
     sqlite3_bind_text(s, 1, path.constData(), int(path.size()), SQLITE_TRANSIENT);
-    int rc = sqlite3_step(s);
-    if (rc != SQLITE_DONE) {
-        sqlite3_reset(s);
-        Failure f = lastError();
-        sqlite3_finalize(s);
-        throw f;
-    }
+    stepOrFail(s, SQLITE_DONE);
     sqlite3_finalize(s);
     attached_.push_back(name);
     clearCaches();
@@ -486,13 +482,7 @@ long SqliteEngine::execBound(const QString& sql, const std::vector<Variant>& val
         QByteArray u = sql.toUtf8();
         sqlite3_stmt* s = prepare(std::string(u.constData(), size_t(u.size())));
         for (size_t i = 0; i < values.size(); ++i) sqlite::bindVariant(s, int(i) + 1, values[i]);
-        int rc = sqlite3_step(s);
-        if (rc != SQLITE_DONE) {
-            sqlite3_reset(s);
-            Failure f = lastError();
-            sqlite3_finalize(s);
-            throw f;
-        }
+        stepOrFail(s, SQLITE_DONE);
         sqlite3_finalize(s);
         return long(sqlite3_changes(db_));
     } catch (const Failure& f) {

@@ -61,6 +61,8 @@ private:
     void closeHandle();
     Failure lastError() const;  // the handle's last error
     [[noreturn]] void fail() const { throw lastError(); }
+    // Steps s once; any result but `expected` finalizes s and raises the error.
+    void stepOrFail(sqlite3_stmt* s, int expected) const;
     sqlite3_stmt* prepare(const std::string& sql) const;
     void exec(const char* sql) const;
     void run(const tsql::Statement& st, std::unique_ptr<ResultSet>& last, long& affected, bool& anyDml, bool updatable);

@@ -1,6 +1,7 @@
 #include "json/string_builder.h"
 #include "platform/runtime/err.h"
 #include "json_dump.h"
+#include "tests/support/error_of.h"
 
 #include <gtest/gtest.h>
 
@@ -11,14 +12,7 @@ using json::cStringBuilder;
 
 namespace {
 
-long errorOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const rt::RuntimeError& e) {
-        return e.Number;
-    }
-    return 0;
-}
+using support::errorOf;
 
 cStringBuilder with(const QString& content) {
     cStringBuilder b;

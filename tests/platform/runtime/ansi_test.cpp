@@ -1,5 +1,6 @@
 #include "platform/runtime/ansi.h"
 #include "platform/runtime/err.h"
+#include "tests/support/error_of.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -20,14 +21,7 @@ void writeBytes(const QString& path, const QByteArray& b) {
     f.write(b);
 }
 
-long errorOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const rt::RuntimeError& e) {
-        return e.Number;
-    }
-    return 0;
-}
+using support::errorOf;
 
 TEST(Ansi, EveryByteRoundTrips) {
     for (int b = 0x20; b <= 0xFF; ++b) {

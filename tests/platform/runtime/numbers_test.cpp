@@ -1,6 +1,7 @@
 #include "platform/runtime/err.h"
 #include "platform/runtime/locale.h"
 #include "platform/runtime/numbers.h"
+#include "tests/support/error_of.h"
 
 #include <gtest/gtest.h>
 
@@ -8,14 +9,7 @@
 
 namespace {
 
-long errorOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const rt::RuntimeError& e) {
-        return e.Number;
-    }
-    return 0;
-}
+using support::errorOf;
 
 struct ValCase {
     const char* text;

@@ -2,6 +2,7 @@
 #include "platform/suite/dialogo_archivo.h"
 #include "platform/suite/utilidades.h"
 #include "platform/ui/scripted_operator.h"
+#include "tests/support/error_of.h"
 
 #include <gtest/gtest.h>
 
@@ -9,14 +10,7 @@ namespace {
 
 const suite::Utilidades u;
 
-long errorOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const rt::RuntimeError& e) {
-        return e.Number;
-    }
-    return 0;
-}
+using support::errorOf;
 
 TEST(Alinear, ExactWidth) {
     EXPECT_EQ(u.AlinearIzquierda(QStringLiteral("abc"), 5), QStringLiteral("abc  "));
