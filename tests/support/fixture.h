@@ -12,7 +12,7 @@ namespace support {
 // were configured from.
 QString SourceDir();
 
-// The shared folder beside the sources (spec data files): PLANTA_SHARED_DIR,
+// The shared folder beside the sources (public test data): PLANTA_SHARED_DIR,
 // else <source>/../shared.
 QString SharedDir();
 
