@@ -14,8 +14,6 @@
 #include "frame/frm_acceso.h"
 #include "frame/instalacion.h"
 #include "frame/startup.h"
-#include "frame/startup_command.h"
-#include "frame/startup_suite.h"
 #include "frame/startup_lookup.h"
 #include "lookup/lib_cls_cons3.h"
 #include "platform/runtime/err.h"
@@ -27,7 +25,6 @@
 #include <QFileInfo>
 #include <QStringList>
 #include <exception>
-
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
