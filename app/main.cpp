@@ -3,6 +3,9 @@
 // handler starts the session.
 //
 //   planta [--demo] [start-up arguments]
+//   planta --cifrar < clave      prints the enciphered form of the password
+//                                read from standard input, for the settings
+//                                files (installation key of the program folder)
 //
 // --demo first builds (or refreshes) the demo installation in the program
 // folder (PLANTA_HOME when set) and starts on it. The window's start-up does
@@ -14,6 +17,7 @@
 #include "frame/frm_acceso.h"
 #include "frame/instalacion.h"
 #include "frame/startup.h"
+#include "frame/startup_suite.h"
 #include "frame/startup_lookup.h"
 #include "lookup/lib_cls_cons3.h"
 #include "platform/runtime/err.h"
@@ -24,9 +28,33 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QStringList>
+#include <QTextStream>
 #include <exception>
 
+namespace {
+
+// The password comes on standard input, so it never shows in a process list.
+int Cifrar() {
+    QTextStream entrada(stdin);
+    const QString clave = entrada.readLine();
+    try {
+        QTextStream(stdout) << frame::CifrarClave(clave) << Qt::endl;
+        return 0;
+    } catch (const rt::RuntimeError& e) {
+        QTextStream(stderr) << e.Description << Qt::endl;
+        return 1;
+    }
+}
+
+}  // namespace
+
 int main(int argc, char* argv[]) {
+    for (int i = 1; i < argc; ++i) {
+        if (QString::fromLocal8Bit(argv[i]) == QLatin1String("--cifrar")) {
+            QCoreApplication consola(argc, argv);
+            return Cifrar();
+        }
+    }
     QApplication app(argc, argv);
 
     QStringList argumentos = app.arguments().mid(1);
