@@ -145,7 +145,9 @@ QString cJSONScript::ExecDictionary(const Dictionary& commands) {
             if (!items.isCollection()) objectRequired();
             for (const Value& item : items.collection()->items()) {
                 if (!item.isDictionary()) objectRequired();
-                if (textOf(item.dictionary()->Item(u"case")).toLower() == wanted) {
+                // A null case has no text and matches nothing.
+                const Value itemCase = item.dictionary()->Item(u"case");
+                if (!itemCase.isNull() && textOf(itemCase).toLower() == wanted) {
                     result = ExecCommand(item.dictionary()->Item(u"return"));
                     break;
                 }
@@ -165,7 +167,9 @@ QString cJSONScript::ExecDictionary(const Dictionary& commands) {
         } else if (key == u"if") {
             const QString value1 = eval(u"value1");
             const QString value2 = eval(u"value2");
-            const QString type = textOf(cmd.member(u"type")).toLower();
+            // A null type names no comparison: the "false" branch runs.
+            const Value typeValue = cmd.member(u"type");
+            const QString type = typeValue.isNull() ? QString() : textOf(typeValue).toLower();
             out.Append(eval(compareHolds(type, value1, value2) ? u"true" : u"false"));
         } else if (key == u"return") {
             out.Append(textOf(commands.valueAt(i)));

@@ -82,9 +82,23 @@ void cStringBuilder::Append(QStringView sThis) {
     if (sThis.isEmpty()) return;
     const std::int64_t bytes = 2 * std::int64_t(sThis.size());
     const std::int32_t need = checked(lUsedBytes + bytes);
+    if (need > lCapacityBytes && overlapsBuffer(sThis)) {
+        // A view of this builder's own content would not survive the
+        // re-allocation: append a copy.
+        const QString piece = sThis.toString();
+        Append(QStringView(piece));
+        return;
+    }
     Grow(need);
     std::memcpy(SumaDireccion(lUsedBytes), sThis.data(), std::size_t(bytes));
     lUsedBytes = need;
+}
+
+bool cStringBuilder::overlapsBuffer(QStringView sThis) const {
+    const std::uintptr_t b = reinterpret_cast<std::uintptr_t>(sBuffer.constData());
+    const std::uintptr_t e = b + std::uintptr_t(sBuffer.size()) * 2;
+    const std::uintptr_t s = reinterpret_cast<std::uintptr_t>(sThis.data());
+    return s < e && s + std::uintptr_t(sThis.size()) * 2 > b;
 }
 
 void cStringBuilder::Insert(std::int32_t iIndex, QStringView sThis) {
@@ -105,6 +119,7 @@ void cStringBuilder::Insert(std::int32_t iIndex, QStringView sThis) {
 void cStringBuilder::Remove(std::int32_t iIndex, std::int32_t lLen) {
     if (iIndex < 0 || iIndex > Length() || lLen < 0) raise(rt::errSubscript);
     const std::int64_t end = std::int64_t(iIndex) + lLen;
+    if (end > kMaxBytes) raise(rt::errOverflow);
     if (end > Length()) raise(rt::errSubscript);
     if (lLen == 0) return;
     std::memmove(SumaDireccion(2 * std::int64_t(iIndex)), SumaDireccion(2 * end),

@@ -48,6 +48,8 @@ private:
     QChar* SumaDireccion(std::int64_t byteOffset);
     // Lengthens the buffer by whole chunks until it holds at least needBytes.
     void Grow(std::int64_t needBytes);
+    // True when sThis lies (in part) inside the buffer.
+    bool overlapsBuffer(QStringView sThis) const;
 
     QString sBuffer;
     std::int32_t lChunkBytes;

@@ -78,11 +78,14 @@ INSTANTIATE_TEST_SUITE_P(Conditions, ScriptOutput, testing::Values(
     ScriptCase{"[{'if': {'value1': 'a', 'value2': 'a', 'type': 'lt', 'true': 'yes', 'false': 'no'}}]", "no"},
     ScriptCase{"[{'if': {'value1': 'a', 'value2': 'a', 'type': 'ne', 'true': 'yes', 'false': 'no'}}]", "no"},
     ScriptCase{"[{'if': {'value1': 'a', 'value2': 'a', 'true': 'yes'}}]", ""},
+    ScriptCase{"[{'if': {'value1': 'a', 'value2': 'a', 'type': null, 'true': 'yes', 'false': 'no'}}]", "no"},
     ScriptCase{"[{'if': {'value1': 'a', 'value2': 'b', 'type': 'lt', 'true': {'x': 'y'}}}]", "<%X(y)%>"},
     ScriptCase{"[{'if': {'value1': 1.5, 'value2': '1.5', 'type': 'eq', 'true': 'same'}}]", "same"},
     ScriptCase{"[{'switch': {'case': 'B', 'default': 'none', 'items': "
                "[{'case': 'a', 'return': '1'}, {'case': 'b', 'return': '2'}, {'case': 'b', 'return': '3'}]}}]", "2"},
     ScriptCase{"[{'switch': {'case': 'c', 'default': 'none', 'items': [{'case': 'a', 'return': '1'}]}}]", "none"},
+    ScriptCase{"[{'switch': {'case': 'a', 'default': 'none', 'items': [{'case': null, 'return': '1'}, "
+               "{'case': 'A', 'return': '2'}]}}]", "2"},
     ScriptCase{"[{'switch': {'case': 'true', 'items': [{'case': true, 'return': {'x': 'y'}}]}}]", "<%X(y)%>"},
     ScriptCase{"[{'switch': {'case': {'return': 'A'}, 'items': [{'case': 'a', 'return': 'ok'}]}}]", "ok"}));
 

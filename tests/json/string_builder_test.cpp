@@ -129,7 +129,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, StringBuilderEdit, testing::Values(
     EditCase{"abcd", EditCase::Remove, 4, "", 0, "abcd", 0},
     EditCase{"abcd", EditCase::Remove, 3, "", 2, "abcd", 9},
     EditCase{"abcd", EditCase::Remove, 5, "", 0, "abcd", 9},
-    EditCase{"abcd", EditCase::Remove, 1, "", -1, "abcd", 9}));
+    EditCase{"abcd", EditCase::Remove, 1, "", -1, "abcd", 9},
+    EditCase{"abcd", EditCase::Remove, 1, "", 2147483647, "abcd", 6}));
 
 TEST(StringBuilder, InsertGrowsByAsManyChunksAsNeeded) {
     cStringBuilder b;
@@ -140,12 +141,15 @@ TEST(StringBuilder, InsertGrowsByAsManyChunksAsNeeded) {
     EXPECT_EQ(b.toString(), QStringLiteral("abcd") + QString(25, u'-') + QStringLiteral("efgh"));
 }
 
-TEST(StringBuilder, InsertOfItsOwnContent) {
+TEST(StringBuilder, ItsOwnContentAsThePiece) {
     cStringBuilder b;
     b.ChunkSize(4);
     b.Append(u"abcd");
     b.Insert(2, b.view());
     EXPECT_EQ(b.toString(), QStringLiteral("ababcdcd"));
+    b.Append(b.view());  // the buffer is full: the append re-allocates it
+    EXPECT_EQ(b.toString(), QStringLiteral("ababcdcdababcdcd"));
+    EXPECT_EQ(b.Capacity(), 16);
 }
 
 struct FindCase {
