@@ -5,6 +5,7 @@
 #include "db/access_dialog.h"
 #include "db/failing_step.h"
 #include "db/session_user.h"
+#include "db/sql_literals.h"
 #include "platform/runtime/files.h"
 #include "platform/runtime/numbers.h"
 #include "platform/suite/dialogo_archivo.h"
@@ -23,13 +24,14 @@ constexpr int kSalir = 0;
 
 QString DB_Dll::armarCadenaServidor() {
     if (gServidor.contains(QLatin1Char('#'))) {
-        gConnString = QStringLiteral("Provider=OraOLEDB.Oracle.1;Data Source=") + gDBName + QStringLiteral(";User Id=") +
-                      gUsuario + QStringLiteral(";Password=") + gUserPassWord + QStringLiteral(";");
+        gConnString = QStringLiteral("Provider=OraOLEDB.Oracle.1;Data Source=") + ValorConexion(gDBName) +
+                      QStringLiteral(";User Id=") + ValorConexion(gUsuario) + QStringLiteral(";Password=") +
+                      ValorConexion(gUserPassWord) + QStringLiteral(";");
     } else {
-        gConnString = QStringLiteral("PROVIDER=") + pSQLOLEDB() + QStringLiteral(";") + QStringLiteral("Server=") + gServidor +
-                      QStringLiteral(";") + QStringLiteral("Database =") + gDBName + QStringLiteral(";") +
-                      QStringLiteral("UId=") + gUsuario + QStringLiteral(";") + QStringLiteral("Pwd=") + gUserPassWord +
-                      QStringLiteral(";") + gExtended;
+        gConnString = QStringLiteral("PROVIDER=") + pSQLOLEDB() + QStringLiteral(";") + QStringLiteral("Server=") +
+                      ValorConexion(gServidor) + QStringLiteral(";") + QStringLiteral("Database =") + ValorConexion(gDBName) +
+                      QStringLiteral(";") + QStringLiteral("UId=") + ValorConexion(gUsuario) + QStringLiteral(";") +
+                      QStringLiteral("Pwd=") + ValorConexion(gUserPassWord) + QStringLiteral(";") + gExtended;
     }
     return gConnString;
 }
@@ -199,8 +201,9 @@ void DB_Dll::OpenLocalADODB(const QString& ConnString, const QString& CadenaID, 
         if (gDBName.trimmed().isEmpty() && !pasoArchivo()) return;
         QString cadena = ConnString.isEmpty()
                              ? QStringLiteral("PROVIDER=") + gProveedor + QStringLiteral(";") + QStringLiteral("Data Source =") +
-                                   gDBName + QStringLiteral(";") + CadenaID + QStringLiteral("=") + gUsuario + QStringLiteral(";") +
-                                   CadenaPWD + QStringLiteral("=") + gUserPassWord + QStringLiteral(";") + gExtended
+                                   ValorConexion(gDBName) + QStringLiteral(";") + CadenaID + QStringLiteral("=") +
+                                   ValorConexion(gUsuario) + QStringLiteral(";") + CadenaPWD + QStringLiteral("=") +
+                                   ValorConexion(gUserPassWord) + QStringLiteral(";") + gExtended
                              : ConnString;
         cadena += clausula;
         try {
@@ -222,14 +225,14 @@ void DB_Dll::OpenLocalADODB(const QString& ConnString, const QString& CadenaID, 
                 if (intentos == kIntentosPassword) return mostrarError(e);
                 ++intentos;
                 if (gIgnoraPassWord.toBool()) {
-                    clausula = QStringLiteral("Jet OLEDB:Database Password=") + gUserPassWord + QStringLiteral(";");
+                    clausula = QStringLiteral("Jet OLEDB:Database Password=") + ValorConexion(gUserPassWord) + QStringLiteral(";");
                 } else {
                     const QString pwd = ui::PasswordBox(QStringLiteral("ingrese el password:"), QStringLiteral("Password Access"));
                     if (pwd.isEmpty()) {
                         gOpenFlag = false;
                         return;
                     }
-                    clausula = QStringLiteral(" Jet OLEDB:Database Password=") + pwd + QStringLiteral(";");
+                    clausula = QStringLiteral(" Jet OLEDB:Database Password=") + ValorConexion(pwd) + QStringLiteral(";");
                 }
                 continue;
             }

@@ -31,8 +31,10 @@ QString DB_Dll::rutaLog() const {
 
 // Texts shown or logged never carry a password.
 QString DB_Dll::sinSecretos(const QString& text) const {
-    static const QRegularExpression clave(QStringLiteral("((?:Pwd|Password)\\s*=)[^;]*"),
-                                          QRegularExpression::CaseInsensitiveOption);
+    // A value in quotes runs to its closing quote, ";" included.
+    static const QRegularExpression clave(
+        QStringLiteral("((?:Pwd|Password)\\s*=)(?:\\s*\"(?:[^\"]|\"\")*\"|\\s*'(?:[^']|'')*'|[^;]*)"),
+        QRegularExpression::CaseInsensitiveOption);
     QString out = text;
     out.replace(clave, QStringLiteral("\\1****"));
     for (const QString& secret : {gUserPassWord, gPasswordUsuario}) {

@@ -38,6 +38,13 @@ QString LiteralSQL(const rt::Variant& valor, const QString& tipo) {
     return body;
 }
 
+QString ValorConexion(const QString& valor) {
+    const bool simple = !valor.contains(QLatin1Char(';')) && !valor.startsWith(QLatin1Char('"')) &&
+                        !valor.startsWith(QLatin1Char('\'')) && valor == valor.trimmed();
+    if (simple) return valor;
+    return QLatin1Char('"') + QString(valor).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+}
+
 bool EsTipoFecha(long t) { return t == 7 || t == 64 || t == 133 || t == 134 || t == 135 || t == 137; }
 bool EsTipoTexto(long t) { return t == 8 || t == 129 || t == 130 || t == 200 || t == 201 || t == 202 || t == 203; }
 bool EsTipoNumerico(long t) {

@@ -13,6 +13,12 @@ namespace db {
 // mark the value's text bare; Null gives NULL for every mark but "@".
 QString LiteralSQL(const rt::Variant& valor, const QString& tipo = QStringLiteral("'"));
 
+// A value for a connection string ("key=value;"): unchanged when it reads back
+// as itself, else between double quotes with inner ones doubled, so that a
+// ";" or a leading quote or blank in a server, user or password cannot end
+// the value early or add keys.
+QString ValorConexion(const QString& valor);
+
 // The number at the start of a text (blanks skipped, "." decimal point; 0
 // when there is none), written as plain decimal text.
 QString TextoNumero(const QString& texto);

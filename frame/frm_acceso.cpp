@@ -3,6 +3,7 @@
 #include "db/db_dll.h"
 #include "db/failing_step.h"
 #include "db/session_user.h"
+#include "db/sql_literals.h"
 #include "frame/error_dialog.h"
 #include "frame/helpers.h"
 #include "frame/startup_suite.h"
@@ -404,9 +405,10 @@ void frmAcceso::RegistrarBases() {
 bool frmAcceso::ExisteBaseDeDatos(const QString& Servidor, const QString& Dbname, const QString& Usuario,
                                   const QString& Password, const QString& Proveedor) {
     ado::Connection prueba;
-    const QString cadena = QStringLiteral("PROVIDER=") + Proveedor + QStringLiteral(";Server=") + Servidor +
-                           QStringLiteral(";Database =") + Dbname + QStringLiteral(";UId=") + Usuario +
-                           QStringLiteral(";Pwd=") + Password + QStringLiteral(";");
+    const QString cadena = QStringLiteral("PROVIDER=") + Proveedor + QStringLiteral(";Server=") + db::ValorConexion(Servidor) +
+                           QStringLiteral(";Database =") + db::ValorConexion(Dbname) + QStringLiteral(";UId=") +
+                           db::ValorConexion(Usuario) + QStringLiteral(";Pwd=") + db::ValorConexion(Password) +
+                           QStringLiteral(";");
     try {
         prueba.Open(cadena);
         prueba.Close();

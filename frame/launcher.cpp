@@ -47,11 +47,16 @@ void MenuExes(const QString& Programa, db::Ref<QString> ParametroAdicional, db::
 
     // The started program splits its command line at ";": a value holding one
     // would hand it items that nobody wrote.
-    if (gUsuarioActual.contains(QLatin1Char(';')) || gPasswordUsuario.contains(QLatin1Char(';')) ||
-        ParametroAdicional->contains(QLatin1Char(';'))) {
+    const DB_Dll& base = gDB();
+    bool conSeparador = false;
+    const std::initializer_list<const QString*> valores{&base.gServidor,   &base.gDBName,         &gUsuarioActual,
+                                                        &gPasswordUsuario, &*ParametroAdicional, &gSesion().gCaja};
+    for (const QString* v : valores)
+        conSeparador = conSeparador || v->contains(QLatin1Char(';'));
+    if (conSeparador) {
         Resultado = 0;
-        ui::MsgBox(QStringLiteral("No se puede abrir el programa: el usuario, la contraseña o el parámetro adicional "
-                                  "contiene el carácter \";\"."),
+        ui::MsgBox(QStringLiteral("No se puede abrir el programa: el servidor, la base, el usuario, la contraseña, "
+                                  "la caja o el parámetro adicional contiene el carácter \";\"."),
                    ui::vbCritical + ui::vbOKOnly, QStringLiteral("Atención"));
         return;
     }

@@ -27,6 +27,7 @@ QString LineaComandoHijo(const QString& ParametroAdicional);
 // Starts the program ("SHELL:" followed by its name, or a path) with the
 // session command line. An extra parameter holding a blank is cut to the text
 // after its first blank (also in the caller's variable). Resultado receives
-// the process number, 0 when nothing was started. A user, password or extra
-// parameter holding ";" is refused with a message.
+// the process number, 0 when nothing was started. A value of the command line
+// (server, database, user, password, till or extra parameter) holding ";" is
+// refused with a message.
 void MenuExes(const QString& Programa, db::Ref<QString> ParametroAdicional, db::Ref<std::int32_t> Resultado);

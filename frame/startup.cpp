@@ -4,6 +4,7 @@
 
 #include "db/db_dll.h"
 #include "db/session_user.h"
+#include "db/sql_literals.h"
 #include "frame/access_log.h"
 #include "frame/config.h"
 #include "frame/display.h"
@@ -170,9 +171,9 @@ void Inicio::Ejecutar(bool LeerIni, const QString& Comando) {
         if (!Recortar(servidor_).isEmpty() && servidor_.startsWith(QLatin1Char('#'))) {
             servidor_.remove(0, 1);
             if (cadenaConexion_.isEmpty())
-                cadenaConexion_ = QStringLiteral("Provider=OraOLEDB.Oracle.1;Data Source=") + dbName_ +
-                                  QStringLiteral(";User Id=") + usuario_ + QStringLiteral(";Password=") + password_ +
-                                  QStringLiteral(";");
+                cadenaConexion_ = QStringLiteral("Provider=OraOLEDB.Oracle.1;Data Source=") + db::ValorConexion(dbName_) +
+                                  QStringLiteral(";User Id=") + db::ValorConexion(usuario_) + QStringLiteral(";Password=") +
+                                  db::ValorConexion(password_) + QStringLiteral(";");
         }
         // 11, 12. Connections.
         paso([&] { conectar(); });

@@ -2,6 +2,7 @@
 
 #include "db/access_dialog.h"
 #include "db/session_user.h"
+#include "platform/ado/connection_string.h"
 #include "platform/runtime/files.h"
 #include "platform/ui/scripted_operator.h"
 
@@ -42,13 +43,31 @@ TEST_P(CadenaServidor, SeArmaComoLaEsperaElProveedor) {
 INSTANTIATE_TEST_SUITE_P(
     Proveedores, CadenaServidor,
     ::testing::Values(
-        CasoCadena{"SRV1", "", "", "", "PROVIDER=SQLOLEDB;Server=SRV1;Database =PLANTA;UId=sa;Pwd=x;y;"},
+        CasoCadena{"SRV1", "", "", "", "PROVIDER=SQLOLEDB;Server=SRV1;Database =PLANTA;UId=sa;Pwd=\"x;y\";"},
         CasoCadena{"SRV1", "Otro", "Network Library=dbmssocn;", "",
-                   "PROVIDER=SQLOLEDB;Server=SRV1;Database =PLANTA;UId=sa;Pwd=x;y;Network Library=dbmssocn;"},
+                   "PROVIDER=SQLOLEDB;Server=SRV1;Database =PLANTA;UId=sa;Pwd=\"x;y\";Network Library=dbmssocn;"},
         CasoCadena{"ORA1#", "SQLOLEDB", "Network Library=dbmssocn;", "",
-                   "Provider=OraOLEDB.Oracle.1;Data Source=PLANTA;User Id=sa;Password=x;y;"},
-        CasoCadena{"SRV1", "", "", "   ", "PROVIDER=SQLOLEDB;Server=SRV1;Database =PLANTA;UId=sa;Pwd=x;y;"},
+                   "Provider=OraOLEDB.Oracle.1;Data Source=PLANTA;User Id=sa;Password=\"x;y\";"},
+        CasoCadena{"SRV1", "", "", "   ", "PROVIDER=SQLOLEDB;Server=SRV1;Database =PLANTA;UId=sa;Pwd=\"x;y\";"},
         CasoCadena{"SRV1", "", "", "DSN=dada;", "DSN=dada;"}));
+
+// What the operator types reaches the engine as one value each: a ";", a
+// quote or a blank at either end neither cuts it nor adds keys.
+TEST(CadenaServidor, LosValoresEscritosNoAgreganClaves) {
+    ProbeDB db;
+    db.abrirDeVerdad = false;
+    db.gServidor = QStringLiteral("SRV1");
+    db.gDBName = QStringLiteral("\"PLANTA");
+    db.gUsuario = QStringLiteral(" ana ");
+    db.gUserPassWord = QStringLiteral("x\";Persist Security Info=True;Server=otro");
+    db.OpenServerADODB(false, 3, QString(), false, false);
+    const ado::ConnectionParams p = ado::ConnectionParams::parse(db.gConnString);
+    EXPECT_EQ(p.value({"Pwd"}), db.gUserPassWord);
+    EXPECT_EQ(p.value({"UId"}), QStringLiteral(" ana "));
+    EXPECT_EQ(p.value({"Database"}), QStringLiteral("\"PLANTA"));
+    EXPECT_EQ(p.value({"Server"}), QStringLiteral("SRV1"));
+    EXPECT_FALSE(p.has({"Persist Security Info"}));
+}
 
 TEST(CadenaLocal, ProveedorArchivoYClavesDeUsuario) {
     ProbeDB db;

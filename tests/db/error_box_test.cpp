@@ -78,6 +78,16 @@ TEST(TratamientoErrores, LaClaveNoLlegaAlLogNiALaCaja) {
     EXPECT_TRUE(c.lineas()[0].contains(QStringLiteral("Pwd=****;")));
 }
 
+TEST(TratamientoErrores, LaClaveEntreComillasNoLlegaEntera) {
+    Caja c;
+    c.op.boxAnswers = {ui::vbAbort};
+    c.db.TratamientoErrores(rt::RuntimeError(5, QStringLiteral("Falló UId=a;Password=\"se;cr\"\"eta\";Server=x")));
+    for (const QString& t : {c.op.boxes[0].prompt, c.lineas().join(QString())}) {
+        EXPECT_FALSE(t.contains(QStringLiteral("cr"))) << t.toStdString();
+        EXPECT_TRUE(t.contains(QStringLiteral("Password=****;Server=x"))) << t.toStdString();
+    }
+}
+
 TEST(TratamientoErrores, ArchivoPorDefectoEnLaCarpetaDelPrograma) {
     QTemporaryDir programa;
     rt::SetProgramFolder(programa.path());

@@ -90,17 +90,26 @@ TEST_F(LauncherTest, ExtraParameterLosesItsFirstWord) {
 }
 
 TEST_F(LauncherTest, SemicolonInAValueIsRefused) {
-    for (int i = 0; i < 3; ++i) {
-        gUsuarioActual = i == 0 ? QStringLiteral("a;b") : QStringLiteral("ana");
-        gPasswordUsuario = i == 1 ? QStringLiteral("se;creta") : QStringLiteral("clave");
-        QString extra = i == 2 ? QStringLiteral("x;@Server=otro") : QStringLiteral("x");
+    // Each value of the command line in turn carries a ";".
+    const std::function<void(QString&)> valores[] = {
+        [](QString&) { gUsuarioActual = QStringLiteral("a;b"); },
+        [](QString&) { gPasswordUsuario = QStringLiteral("se;creta"); },
+        [](QString& extra) { extra = QStringLiteral("x;@Server=otro"); },
+        [](QString&) { gDB().gServidor = QStringLiteral("SRV01; @usuario=jefe"); },
+        [](QString&) { gDB().gDBName = QStringLiteral("Empresa; @UsuarioLogeado=jefe"); },
+        [](QString&) { gSesion().gCaja = QStringLiteral("2; @Menu=x"); },
+    };
+    for (size_t i = 0; i < std::size(valores); ++i) {
+        SetUp();
+        QString extra = QStringLiteral("x");
+        valores[i](extra);
         std::int32_t pid = 77;
         op.boxAnswers = {ui::vbOK};
         MenuExes(QStringLiteral("SHELL:X"), extra, pid);
-        EXPECT_EQ(pid, 0);
-        ASSERT_EQ(op.boxes.size(), size_t(i + 1));
-        EXPECT_TRUE(op.boxes.back().prompt.contains(QStringLiteral("\";\"")));
-        EXPECT_FALSE(op.boxes.back().prompt.contains(QStringLiteral("creta")));
+        EXPECT_EQ(pid, 0) << i;
+        ASSERT_EQ(op.boxes.size(), i + 1);
+        EXPECT_TRUE(op.boxes.back().prompt.contains(QStringLiteral("\";\""))) << i;
+        EXPECT_FALSE(op.boxes.back().prompt.contains(QStringLiteral("creta"))) << i;
     }
     EXPECT_TRUE(runner.arranques.empty());
 }
