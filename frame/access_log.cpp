@@ -24,7 +24,7 @@ TablaProgramasAcceso& tabla() {
 }
 
 QString& supervisor() {
-    static QString s = QStringLiteral("sa");
+    static QString s;  // from the installation settings (instalacion.ini)
     return s;
 }
 
@@ -97,7 +97,7 @@ void RegistraControlAcceso(const QString& Formulario) {
             if (!rs.EOF()) {
                 tarea = frame::ValorSinNulo(rs[QStringLiteral("Nombre")].Value());
             } else if (IgualSinMayusculas(gDB().gUsuario, gDB().gDBName) ||
-                       IgualSinMayusculas(gDB().gUsuario, LoginSupervisor())) {
+                       (!LoginSupervisor().isEmpty() && IgualSinMayusculas(gDB().gUsuario, LoginSupervisor()))) {
                 tarea = programa;
             }
             gDB().CierraRecordset(rs);

@@ -1,5 +1,6 @@
 #include "frame/instalacion.h"
 
+#include "frame/access_log.h"
 #include "frame/startup.h"
 #include "frame/startup_suite.h"
 #include "platform/runtime/err.h"
@@ -46,6 +47,7 @@ QString CargarInstalacion(const QString& carpetaEjecutable) {
     inst.passwordEstadisticas = clave(QStringLiteral("PasswordEstadisticas"));
     inst.usuarioIniPorDefecto = texto(QStringLiteral("UsuarioIniPorDefecto"));
     inst.passwordIniPorDefecto = clave(QStringLiteral("PasswordIniPorDefecto"));
+    setLoginSupervisor(texto(QStringLiteral("LoginSupervisor")));
     if (problemas.isEmpty()) return QString();
     return QStringLiteral("No se pudieron leer las claves %1 de %2.").arg(problemas.join(QStringLiteral(", ")), ruta);
 }

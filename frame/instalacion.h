@@ -8,6 +8,7 @@
 //   UsuarioBase=...            PasswordBase=<enciphered>
 //   UsuarioEstadisticas=...    PasswordEstadisticas=<enciphered>
 //   UsuarioIniPorDefecto=...   PasswordIniPorDefecto=<enciphered>
+//   LoginSupervisor=...        (the suite's supervisor login, for the access log)
 #pragma once
 
 #include <QString>

@@ -1,3 +1,4 @@
+#include "frame/access_log.h"
 #include "frame/instalacion.h"
 #include "frame/startup.h"
 #include "frame/startup_suite.h"
@@ -34,12 +35,13 @@ protected:
 TEST_F(InstalacionTest, ReadsLoginsAndDeciphersPasswords) {
     const QByteArray clave = frame::CifrarClave(QStringLiteral("s3cr;eto")).toUtf8();
     escribir(programa_.path(), "[instalacion]\r\nUsuarioBase=planta\r\nPasswordBase=" + clave +
-                                   "\r\nUsuarioIniPorDefecto=operador\r\n");
+                                   "\r\nUsuarioIniPorDefecto=operador\r\nLoginSupervisor=jefe\r\n");
     EXPECT_EQ(frame::CargarInstalacion(ejecutable_.path()), QString());
     EXPECT_EQ(gInstalacion().usuarioBase, QStringLiteral("planta"));
     EXPECT_EQ(gInstalacion().passwordBase, QStringLiteral("s3cr;eto"));
     EXPECT_EQ(gInstalacion().usuarioIniPorDefecto, QStringLiteral("operador"));
     EXPECT_EQ(gInstalacion().passwordEstadisticas, QString());
+    EXPECT_EQ(LoginSupervisor(), QStringLiteral("jefe"));
 }
 
 TEST_F(InstalacionTest, FallsBackToTheCopyBesideTheExecutable) {
