@@ -184,4 +184,12 @@ void Engine::deleteRow(ResultSet& rs, long row) {
     execBound(QStringLiteral("DELETE FROM %1 WHERE %2").arg(rs.table, where), values);
 }
 
+void Engine::endBatch(const std::vector<ErrorItem>& errs, long affected, bool anyDml, long* recordsAffected) {
+    if (recordsAffected) *recordsAffected = anyDml ? affected : -1;
+    if (errs.empty()) return;
+    errors_.Clear();
+    for (const ErrorItem& e : errs) errors_.Add(e);
+    throw AdoError(errs.front());
+}
+
 }  // namespace ado::detail

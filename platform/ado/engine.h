@@ -98,6 +98,9 @@ protected:
     void batchBegin() { beginTrans(); }
     void batchCommit();
     void batchRollback();
+    // The end of a batch: the rows affected (-1 when no statement changed
+    // rows), then every error of the batch listed and the first one raised.
+    void endBatch(const std::vector<ErrorItem>& errs, long affected, bool anyDml, long* recordsAffected);
 
     ado::Errors& errors_;
     int depth_ = 0;

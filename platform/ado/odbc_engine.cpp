@@ -236,12 +236,7 @@ std::unique_ptr<ResultSet> OdbcEngine::execute(const QString& text, long* record
             }
         }
     }
-    if (recordsAffected) *recordsAffected = anyDml ? affected : -1;
-    if (!errs.empty()) {
-        errors_.Clear();
-        for (const ErrorItem& e : errs) errors_.Add(e);
-        throw AdoError(errs.front());
-    }
+    endBatch(errs, affected, anyDml, recordsAffected);
     return last;
 }
 

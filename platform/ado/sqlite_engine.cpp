@@ -224,12 +224,7 @@ std::unique_ptr<ResultSet> SqliteEngine::execute(const QString& text, long* reco
             errs.push_back(e.item());
         }
     }
-    if (recordsAffected) *recordsAffected = anyDml ? affected : -1;
-    if (!errs.empty()) {
-        errors_.Clear();
-        for (const ErrorItem& e : errs) errors_.Add(e);
-        throw AdoError(errs.front());
-    }
+    endBatch(errs, affected, anyDml, recordsAffected);
     return last;
 }
 
