@@ -277,8 +277,9 @@ void SqliteEngine::runBatch(const tsql::Translation& tr, Run& out, std::vector<E
 void SqliteEngine::run(const tsql::Statement& st, const tsql::Param* params, Run& out) {
     using tsql::Kind;
     if (st.kind == Kind::Sql && !st.isQuery && schemaVersions() != schemaSeen_) {
-        // A write is prepared anew each time, so nothing tells that another
-        // connection changed the schema: it is asked before every write.
+        // A write must meet the length checks of the schema as it is now,
+        // before it runs: another connection's change is asked for before
+        // every write.
         if (mayRunAgain_) throw SchemaMoved{};
         refreshSchema();
     }
@@ -350,10 +351,12 @@ void SqliteEngine::run(const tsql::Statement& st, const tsql::Param* params, Run
     }
 }
 
-// The prepared statement of st: kept between calls for queries, made for this
-// run otherwise (in scratch, which the caller finalizes).
+// The prepared statement of st: kept between calls for queries and writes
+// (whose values are parameters, so that one statement serves every row),
+// made for this run for schema changes (in scratch, which the caller
+// finalizes), since they empty the caches when they have run.
 sqlite3_stmt* SqliteEngine::statementFor(const tsql::Statement& st, Cached& scratch, Cached*& entry) {
-    if (!st.isQuery) {
+    if (st.isDdl) {
         scratch.stmt = prepare(st.sql);
         entry = &scratch;
         return scratch.stmt;
