@@ -35,6 +35,33 @@ TEST(DateSerial, RoundTripsToTheMillisecond) {
         EXPECT_EQ(rt::ToQDateTime(rt::DateSerialFrom(dt)), dt) << dt.toString(Qt::ISODateWithMs).toStdString();
 }
 
+// A date converted again right after the time zone changed is local time of
+// the new zone, not a value kept from before the change.
+TEST(DateSerial, LocalTimeFollowsAChangeOfTimeZone) {
+    const QByteArray antes = qgetenv("TZ");
+    const bool habia = qEnvironmentVariableIsSet("TZ");
+    const rt::Date d{46370.75};  // 2026-12-14 18:00
+    qputenv("TZ", "UTC0");
+    const qint64 utc = rt::ToQDateTime(d).toMSecsSinceEpoch();
+    EXPECT_EQ(rt::ToQDateTime(d).toMSecsSinceEpoch(), utc);
+    qputenv("TZ", "ART3");
+    EXPECT_EQ(rt::ToQDateTime(d).toMSecsSinceEpoch(), utc + 3 * 3600 * 1000);
+    EXPECT_EQ(rt::ToQDateTime(d), QDateTime(QDate(2026, 12, 14), QTime(18, 0)));
+    // 02:30 of the day summer time starts: an ordinary hour in one zone, in
+    // the skipped hour of the other.
+    const QDate dia(2026, 3, 8);
+    const rt::Date salto = rt::DateSerialFrom(QDateTime(dia, QTime(2, 30)));
+    qputenv("TZ", "UTC0");
+    EXPECT_EQ(rt::ToQDateTime(salto).time(), QTime(2, 30));
+    qputenv("TZ", "EST5EDT,M3.2.0,M11.1.0");
+    const QDateTime nuevo = QDateTime(dia, QTime(2, 30));
+    EXPECT_EQ(rt::ToQDateTime(salto).isValid(), nuevo.isValid());
+    EXPECT_EQ(rt::ToQDateTime(salto).time(), nuevo.time());
+    EXPECT_EQ(rt::ToQDateTime(salto).isDaylightTime(), nuevo.isDaylightTime());
+    if (habia) qputenv("TZ", antes);
+    else qunsetenv("TZ");
+}
+
 TEST(DateSerial, BuildsFromPartsWithRollOver) {
     EXPECT_EQ(rt::ToQDate(rt::DateSerial(2026, 13, 1)), QDate(2027, 1, 1));
     EXPECT_EQ(rt::ToQDate(rt::DateSerial(2026, 3, 0)), QDate(2026, 2, 28));
