@@ -3,6 +3,7 @@
 #include "db/sql_text.h"
 
 #include <string>
+#include <vector>
 
 namespace db {
 
@@ -78,21 +79,33 @@ bool Exceptuado(const Sinonimo& s, const QString& programa) {
 }
 
 // False when the text surely names none of the objects and holds no marker,
-// so that no rewrite can change it: the common case, answered with one pass
-// over an upper-case copy. Text beyond ASCII takes the full rewrite, whose
-// comparisons fold letter case the Unicode way.
+// so that no rewrite can change it: the common case. Every object name and
+// the marker hold a "_", so only the text around each "_" is compared, letter
+// case ignored. Text beyond ASCII takes the full rewrite, whose comparisons
+// fold letter case the Unicode way.
 bool PuedeCambiar(const QString& sql) {
-    std::string mayus(size_t(sql.size()), '\0');
-    const QChar* c = sql.constData();
-    for (size_t i = 0; i < mayus.size(); ++i) {
-        const char16_t u = c[i].unicode();
-        if (u >= 0x80) return true;
-        mayus[i] = char(u >= 'a' && u <= 'z' ? u - ('a' - 'A') : u);
+    static const std::vector<std::string> buscados = [] {
+        std::vector<std::string> v{kMarcadorAdmin.toUpper().toStdString()};
+        for (const Sinonimo& s : kSinonimos) v.emplace_back(s.objeto);
+        return v;
+    }();
+    const char16_t* c = reinterpret_cast<const char16_t*>(sql.constData());
+    const std::size_t n = std::size_t(sql.size());
+    char16_t todos = 0;
+    for (std::size_t i = 0; i < n; ++i) todos |= c[i];
+    if (todos >= 0x80) return true;
+    auto mayuscula = [](char16_t u) { return u >= u'a' && u <= u'z' ? char16_t(u - (u'a' - u'A')) : u; };
+    for (const char16_t* p = std::char_traits<char16_t>::find(c, n, u'_'); p; p = std::char_traits<char16_t>::find(p + 1, n - std::size_t(p + 1 - c), u'_')) {
+        const std::size_t guion = std::size_t(p - c);
+        for (const std::string& b : buscados) {
+            const std::size_t primero = b.find('_');  // the name lies here when its first "_" is this one
+            if (guion < primero || guion - primero + b.size() > n) continue;
+            const char16_t* desde = c + (guion - primero);
+            std::size_t k = 0;
+            while (k < b.size() && mayuscula(desde[k]) == char16_t(b[k])) ++k;
+            if (k == b.size()) return true;
+        }
     }
-    static const std::string marcador = kMarcadorAdmin.toUpper().toStdString();
-    if (mayus.find(marcador) != std::string::npos) return true;
-    for (const Sinonimo& s : kSinonimos)
-        if (mayus.find(s.objeto) != std::string::npos) return true;
     return false;
 }
 
