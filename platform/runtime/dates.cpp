@@ -52,7 +52,7 @@ public:
         refresh();
         std::uint64_t bits = 0;
         std::memcpy(&bits, &date.serial, sizeof bits);
-        Entry& e = entries_[(bits ^ (bits >> 29) ^ (bits >> 41)) % kEntries];
+        Entry& e = entries_[(bits * 0x9E3779B97F4A7C15ull) >> 58];  // 64 slots by the high bits of the product
         if (e.generation != generation_ || e.bits != bits) {
             e.value = buildLocal(date);
             e.bits = bits;
@@ -62,7 +62,7 @@ public:
     }
 
 private:
-    static constexpr std::size_t kEntries = 64;
+    static constexpr std::size_t kEntries = 64;  // as the slot formula above picks
     struct Entry {
         std::uint64_t bits = 0;
         std::uint64_t generation = 0;
