@@ -62,6 +62,26 @@ TEST(DateSerial, LocalTimeFollowsAChangeOfTimeZone) {
     else qunsetenv("TZ");
 }
 
+// The text of a date value: "dd/MM/yyyy", and " HH:mm:ss" to the nearest
+// second when there is a time; years outside four digits as printf writes them.
+TEST(DateSerial, TextOfADateValue) {
+    const struct {
+        double serial;
+        const char* texto;
+    } casos[] = {
+        {46370.0, "14/12/2026"},
+        {46370.75, "14/12/2026 18:00:00"},
+        {46370.0 + 1.0 / 86400.0 * 3661, "14/12/2026 01:01:01"},
+        {46370.0 + 0.4 / 86400.0, "14/12/2026"},             // under half a second: no time
+        {46370.0 + 86399.6 / 86400.0, "14/12/2026 00:00:00"},  // rounds up to the next midnight, same day shown
+        {-1.25, "29/12/1899 06:00:00"},
+        {-657434.0, "01/01/0100"},
+        {2958465.0, "31/12/9999"},
+        {-700000.0, "18/06/-018"},
+    };
+    for (const auto& c : casos) EXPECT_EQ(rt::Variant(rt::Date{c.serial}).toString(), QString::fromLatin1(c.texto)) << c.serial;
+}
+
 TEST(DateSerial, BuildsFromPartsWithRollOver) {
     EXPECT_EQ(rt::ToQDate(rt::DateSerial(2026, 13, 1)), QDate(2027, 1, 1));
     EXPECT_EQ(rt::ToQDate(rt::DateSerial(2026, 3, 0)), QDate(2026, 2, 28));
