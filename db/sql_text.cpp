@@ -8,12 +8,7 @@ namespace {
 
 char16_t minuscula(char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c; }
 
-bool esAscii(const QString& s) {
-    const QChar* c = s.constData();
-    char16_t todos = 0;
-    for (qsizetype i = 0, n = s.size(); i < n; ++i) todos |= c[i].unicode();
-    return todos < 0x80;
-}
+bool esAscii(const QString& s) { return QtPrivate::isAscii(QStringView(s)); }
 
 }  // namespace
 

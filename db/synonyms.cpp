@@ -89,14 +89,12 @@ bool PuedeCambiar(const QString& sql) {
         for (const Sinonimo& s : kSinonimos) v.emplace_back(s.objeto);
         return v;
     }();
+    if (!QtPrivate::isAscii(QStringView(sql))) return true;
     const char16_t* c = reinterpret_cast<const char16_t*>(sql.constData());
     const std::size_t n = std::size_t(sql.size());
-    char16_t todos = 0;
-    for (std::size_t i = 0; i < n; ++i) todos |= c[i];
-    if (todos >= 0x80) return true;
     auto mayuscula = [](char16_t u) { return u >= u'a' && u <= u'z' ? char16_t(u - (u'a' - u'A')) : u; };
-    for (const char16_t* p = std::char_traits<char16_t>::find(c, n, u'_'); p; p = std::char_traits<char16_t>::find(p + 1, n - std::size_t(p + 1 - c), u'_')) {
-        const std::size_t guion = std::size_t(p - c);
+    for (qsizetype p = sql.indexOf(QLatin1Char('_')); p >= 0; p = sql.indexOf(QLatin1Char('_'), p + 1)) {
+        const std::size_t guion = std::size_t(p);
         for (const std::string& b : buscados) {
             const std::size_t primero = b.find('_');  // the name lies here when its first "_" is this one
             if (guion < primero || guion - primero + b.size() > n) continue;
