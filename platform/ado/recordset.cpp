@@ -228,13 +228,31 @@ Field Fields::Item(const QString& name) const {
     return Field(rs_, i);
 }
 
+namespace {
+
+// QString::compare(b, Qt::CaseInsensitive) == 0, with ASCII names compared
+// directly: fields are looked up by name on every row read.
+bool sameNameNoCase(const QString& a, const QString& b) {
+    if (a.size() != b.size()) return false;
+    const char16_t* x = reinterpret_cast<const char16_t*>(a.constData());
+    const char16_t* y = reinterpret_cast<const char16_t*>(b.constData());
+    auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c; };
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        if (x[i] >= 0x80 || y[i] >= 0x80) return a.compare(b, Qt::CaseInsensitive) == 0;
+        if (lower(x[i]) != lower(y[i])) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 int Fields::indexOf(const QString& name) const {
     rs_->requireOpen();
     const auto& cols = *rs_->rs_->columns;
     for (size_t i = 0; i < cols.size(); ++i)  // as written first: the common case, and the cheap one
         if (cols[i].name == name) return int(i);
     for (size_t i = 0; i < cols.size(); ++i)
-        if (cols[i].name.size() == name.size() && cols[i].name.compare(name, Qt::CaseInsensitive) == 0) return int(i);
+        if (sameNameNoCase(cols[i].name, name)) return int(i);
     return -1;
 }
 
