@@ -117,7 +117,8 @@ std::vector<Linea> escribirArchivo(const QString& ruta, int cantidad) {
 }
 
 // The same statements in SQLite's own dialect, the existence test included.
-double lineaBase(const QString& archivo, const std::vector<Linea>& lineas) {
+// Kept out of line so that a profile tells it from the system's run.
+[[gnu::noinline]] double lineaBase(const QString& archivo, const std::vector<Linea>& lineas) {
     sqlite3* db = nullptr;
     sqlite3_open_v2(QFile::encodeName(archivo).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
     ado::sqlite::registerExtensions(db);
