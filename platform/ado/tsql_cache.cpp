@@ -96,7 +96,9 @@ const Translation& TranslationCache::translate(std::string_view text, const Opti
         if (lift) {
             copyUpTo(t.b);
             key_ += '\0';
-            key_ += t.type == T::String ? 'S' : 'N';
+            // Numbers by class: a write lifts whole numbers only, so a text
+            // with a decimal where another had a whole number is another shape.
+            key_ += t.type == T::String ? 'S' : liftedInWrite(text, t) ? 'N' : 'R';
             copied = t.e;
             literals_.push_back(t);
         }

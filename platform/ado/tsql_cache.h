@@ -2,7 +2,8 @@
 // found first by the exact text and then by the shape of the text.
 //
 // The shape of a batch is its text with the literals the translation lifts
-// into parameters taken out (only their kind, text or number, stays): every
+// into parameters taken out (only their kind stays: text, whole number or
+// other number): every
 // literal that follows a comparison operator and, in a batch that starts
 // with INSERT, UPDATE or DELETE, the items of a VALUES list, with only the
 // texts and whole numbers a write lifts. Two batches of one shape translate

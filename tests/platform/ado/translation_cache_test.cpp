@@ -106,6 +106,8 @@ INSTANTIATE_TEST_SUITE_P(
         Pair{"INSERT INTO T (id) VALUES (1); SELECT * FROM T WHERE n = 1.5",
              "INSERT INTO T (id) VALUES (2); SELECT * FROM T WHERE n = 2.5"},
         Pair{"SELECT * FROM T WHERE n = 1; UPDATE T SET n = 1.5 WHERE id = 2",
+             "SELECT * FROM T WHERE n = 3; UPDATE T SET n = 4.5 WHERE id = 5"},
+        Pair{"SELECT * FROM T WHERE n = 1; UPDATE T SET n = 1 WHERE id = 2",
              "SELECT * FROM T WHERE n = 3; UPDATE T SET n = 4.5 WHERE id = 5"}));
 
 // Which texts share one translation: rows of one shape do; a decimal written
