@@ -17,19 +17,19 @@ using sqlite::qtext;
 
 constexpr std::size_t kCacheLimit = 256;
 
-// The text as UTF-8 in a buffer kept between calls.
+// The text as UTF-8 in a buffer kept between calls; ASCII text (the common
+// case) is narrowed in place.
 void toUtf8(const QString& text, std::string& out) {
+    if (!QtPrivate::isAscii(QStringView(text))) {
+        const QByteArray u = text.toUtf8();
+        out.assign(u.constData(), size_t(u.size()));
+        return;
+    }
     const qsizetype n = text.size();
     out.resize(size_t(n));
     const char16_t* p = reinterpret_cast<const char16_t*>(text.constData());
-    for (qsizetype i = 0; i < n; ++i) {
-        if (p[i] >= 0x80) {
-            const QByteArray u = text.toUtf8();
-            out.assign(u.constData(), size_t(u.size()));
-            return;
-        }
-        out[size_t(i)] = char(p[i]);
-    }
+    char* o = out.data();
+    for (qsizetype i = 0; i < n; ++i) o[i] = char(p[i]);
 }
 }  // namespace
 
