@@ -80,31 +80,58 @@ bool Exceptuado(const Sinonimo& s, const QString& programa) {
 
 // False when the text surely names none of the objects and holds no marker,
 // so that no rewrite can change it: the common case. Every object name and
-// the marker hold a "_", so only the text around each "_" is compared, letter
-// case ignored. Text beyond ASCII takes the full rewrite, whose comparisons
-// fold letter case the Unicode way.
-bool PuedeCambiar(const QString& sql) {
-    static const std::vector<std::string> buscados = [] {
-        std::vector<std::string> v{kMarcadorAdmin.toUpper().toStdString()};
-        for (const Sinonimo& s : kSinonimos) v.emplace_back(s.objeto);
-        return v;
-    }();
-    if (!QtPrivate::isAscii(QStringView(sql))) return true;
-    const char16_t* c = reinterpret_cast<const char16_t*>(sql.constData());
-    const std::size_t n = std::size_t(sql.size());
-    auto mayuscula = [](char16_t u) { return u >= u'a' && u <= u'z' ? char16_t(u - (u'a' - u'A')) : u; };
-    for (qsizetype p = sql.indexOf(QLatin1Char('_')); p >= 0; p = sql.indexOf(QLatin1Char('_'), p + 1)) {
-        const std::size_t guion = std::size_t(p);
-        for (const std::string& b : buscados) {
-            const std::size_t primero = b.find('_');  // the name lies here when its first "_" is this one
-            if (guion < primero || guion - primero + b.size() > n) continue;
-            const char16_t* desde = c + (guion - primero);
-            std::size_t k = 0;
-            while (k < b.size() && mayuscula(desde[k]) == char16_t(b[k])) ++k;
-            if (k == b.size()) return true;
+// the marker hold a "_", so only the text around each "_" is looked at: the
+// letters on either side first, then the whole name, letter case ignored.
+// Text beyond ASCII takes the full rewrite, whose comparisons fold letter
+// case the Unicode way.
+class FiltroSinonimos {
+public:
+    FiltroSinonimos() {
+        buscados_.push_back(kMarcadorAdmin.toUpper().toStdString());
+        for (const Sinonimo& s : kSinonimos) buscados_.emplace_back(s.objeto);
+        for (const std::string& b : buscados_) {
+            const std::size_t u = b.find('_');
+            const unsigned antes = u > 0 ? static_cast<unsigned char>(b[u - 1]) : kCualquiera;
+            const unsigned despues = u + 1 < b.size() ? static_cast<unsigned char>(b[u + 1]) : kCualquiera;
+            for (unsigned x = 0; x <= kCualquiera; ++x)
+                for (unsigned y = 0; y <= kCualquiera; ++y)
+                    if ((antes == kCualquiera || x == antes) && (despues == kCualquiera || y == despues)) pares_[x][y] = true;
         }
     }
-    return false;
+
+    bool PuedeCambiar(const QString& sql) const {
+        if (!QtPrivate::isAscii(QStringView(sql))) return true;
+        const char16_t* c = reinterpret_cast<const char16_t*>(sql.constData());
+        const std::size_t n = std::size_t(sql.size());
+        for (qsizetype p = sql.indexOf(QLatin1Char('_')); p >= 0; p = sql.indexOf(QLatin1Char('_'), p + 1)) {
+            const std::size_t guion = std::size_t(p);
+            const unsigned antes = guion > 0 ? mayuscula(c[guion - 1]) : kNinguna;
+            const unsigned despues = guion + 1 < n ? mayuscula(c[guion + 1]) : kNinguna;
+            if (!pares_[antes][despues]) continue;
+            for (const std::string& b : buscados_) {
+                const std::size_t primero = b.find('_');  // the name lies here when its first "_" is this one
+                if (guion < primero || guion - primero + b.size() > n) continue;
+                const char16_t* desde = c + (guion - primero);
+                std::size_t k = 0;
+                while (k < b.size() && mayuscula(desde[k]) == static_cast<unsigned char>(b[k])) ++k;
+                if (k == b.size()) return true;
+            }
+        }
+        return false;
+    }
+
+private:
+    // Letters by their ASCII code; "no letter" (the text's edge) and "any"
+    // take the two last places.
+    static constexpr unsigned kNinguna = 128, kCualquiera = 129;
+    static unsigned mayuscula(char16_t u) { return u >= u'a' && u <= u'z' ? unsigned(u - (u'a' - u'A')) : unsigned(u); }
+    std::vector<std::string> buscados_;
+    bool pares_[kCualquiera + 1][kCualquiera + 1] = {};
+};
+
+bool PuedeCambiar(const QString& sql) {
+    static const FiltroSinonimos filtro;
+    return filtro.PuedeCambiar(sql);
 }
 
 }  // namespace

@@ -58,6 +58,10 @@ INSTANTIATE_TEST_SUITE_P(
         Caso{"UPDATE T SET D = 'MA_CUENTAS @Admin_X MV_ASIENTOS' WHERE C = 1 AND V_TA_CAJAS.X = 1", false, false, "planta",
              "UPDATE T SET D = 'MA_CUENTAS @Admin_X MV_ASIENTOS' WHERE C = 1 AND SS_V_TA_CAJAS.X = 1"},
         Caso{"SELECT 'it''s MA_CUENTAS' FROM MA_CUENTAS", false, true, "planta", "SELECT 'it''s MA_CUENTAS' FROM SS_MA_CUENTAS"},
+        // Names and the marker at the very edges of the text.
+        Caso{"V_TA_CAJAS", false, true, "planta", "SS_V_TA_CAJAS"},
+        Caso{"SELECT * FROM X -- @admin_", false, true, "planta", "SELECT * FROM X -- "},
+        Caso{"SELECT * FROM X_Y WHERE A_B = 1", false, true, "planta", "SELECT * FROM X_Y WHERE A_B = 1"},
         // Programs of the suite that read the real objects.
         Caso{"SELECT * FROM V_TA_FAMILIAS, V_TA_DEPOSITO", false, true, "vezirid", "SELECT * FROM V_TA_FAMILIAS, SS_V_TA_DEPOSITO"},
         Caso{"SELECT * FROM V_TA_FAMILIAS, V_TA_DEPOSITO", false, true, "KV_MURNEL", "SELECT * FROM SS_V_TA_FAMILIAS, V_TA_DEPOSITO"}));
