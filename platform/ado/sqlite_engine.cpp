@@ -396,6 +396,7 @@ void SqliteEngine::describe(sqlite3_stmt* s, Cached& entry) {
         cols->push_back(std::move(c));
     }
     entry.columns = std::move(cols);
+    entry.typed.reset();
 }
 
 // The rows of a query, kept as read: a value becomes a Variant when it is read.
@@ -415,10 +416,16 @@ std::unique_ptr<ResultSet> SqliteEngine::readRows(sqlite3_stmt* s, Cached& entry
     auto rs = std::make_unique<ResultSet>();
     rs->columns = entry.columns;
     if (rc == SQLITE_ROW && entry.untyped) {
-        auto own = std::make_shared<std::vector<ColumnInfo>>(*entry.columns);
-        for (int i = 0; i < cc; ++i)
-            if (!(*own)[size_t(i)].typed) (*own)[size_t(i)].type = sqlite::typeFromValue(s, i);
-        rs->columns = std::move(own);
+        bool same = entry.typed != nullptr;
+        for (int i = 0; same && i < cc; ++i)
+            if (!(*entry.columns)[size_t(i)].typed && (*entry.typed)[size_t(i)].type != sqlite::typeFromValue(s, i)) same = false;
+        if (!same) {
+            auto own = std::make_shared<std::vector<ColumnInfo>>(*entry.columns);
+            for (int i = 0; i < cc; ++i)
+                if (!(*own)[size_t(i)].typed) (*own)[size_t(i)].type = sqlite::typeFromValue(s, i);
+            entry.typed = std::move(own);
+        }
+        rs->columns = entry.typed;
     }
     RawRows& raw = rs->raw;
     raw.convert = &sqlite::convertRaw;
