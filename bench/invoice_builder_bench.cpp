@@ -9,6 +9,7 @@
 // row, items with their VAT rule, batch lists, dispatch lookups and supplier
 // codes, other concepts, footer and the document-wide texts), its time a row
 // set against the time a row of the plain header-and-footer run above.
+#include "bench/tiempo_cpu.h"
 #include "db/db_dll.h"
 #include "frame/startup_suite.h"
 #include "platform/ado/sqlite_functions.h"
@@ -29,6 +30,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <memory>
 #include <string>
 
 namespace {
@@ -37,8 +39,9 @@ constexpr int kBloques = 500;  // 500 title blocks of 3 rows + 500 close rows = 
 const QString kDocumento = QStringLiteral("000100000012R");
 
 support::TempDatabase& base() {
-    static support::TempDatabase* b = [] {
-        auto* db = new support::TempDatabase(false);
+    // Removed with its folder when the process ends.
+    static const std::unique_ptr<support::TempDatabase> b = [] {
+        auto db = std::make_unique<support::TempDatabase>(false);
         db->exec(QStringLiteral("INSERT INTO V_MV_CPTE (TC, IDCOMPROBANTE, IDCOMPLEMENTO, Importe, Moneda) "
                                 "VALUES ('RM', '000100000012R', 0, 1500.5, '1');"
                                 "INSERT INTO V_MV_CPTE_Observ (TC, IDCOMPROBANTE, IDCOMPLEMENTO, Tipo_Obs, Observacion) "
@@ -53,13 +56,6 @@ QString Titulo(int i) { return QStringLiteral("Seccion %1 de la planta").arg(i);
 QString Cierre(int i) { return QStringLiteral("L%1 L%2 D'%3").arg(i).arg(i + 1).arg(i * 7); }
 
 std::map<std::string, double> segundos;
-
-// CPU time of the process: the figure the machine's other work disturbs least.
-double SegundosCpu() {
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
-}
 
 void abrirSistema() {
     frame::setEquipoPrueba(QStringLiteral("Caja1"), QStringLiteral("ana"));

@@ -9,6 +9,7 @@
 //                              reading the directory itself (names and
 //                              last-write times through readdir and stat);
 //   BM_OrdenarResultado        sorting a large result list.
+#include "bench/tiempo_cpu.h"
 #include "db/db_dll.h"
 #include "frame/display.h"
 #include "platform/ado/sqlite_functions.h"
@@ -117,7 +118,13 @@ std::vector<Linea> escribirArchivo(const QString& ruta, int cantidad) {
 }
 
 // The same statements in SQLite's own dialect, the existence test included.
-double lineaBase(const QString& archivo, const std::vector<Linea>& lineas) {
+// Kept out of line so that a profile tells it from the system's run.
+struct Tiempos {
+    double pared = 0;  // elapsed
+    double cpu = 0;    // CPU time of the process
+};
+
+[[gnu::noinline]] Tiempos lineaBase(const QString& archivo, const std::vector<Linea>& lineas) {
     sqlite3* db = nullptr;
     sqlite3_open_v2(QFile::encodeName(archivo).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
     ado::sqlite::registerExtensions(db);
@@ -159,6 +166,7 @@ double lineaBase(const QString& archivo, const std::vector<Linea>& lineas) {
 
     QElapsedTimer reloj;
     reloj.start();
+    const double cpu = SegundosCpu();
     long filas = 0, encontrados = 0;
     for (const Linea& l : lineas) {
         const int v = l.letra == 'R' ? 0 : l.letra == 'C' ? 1 : l.letra == 'E' ? 2 : 3;
@@ -174,18 +182,19 @@ double lineaBase(const QString& archivo, const std::vector<Linea>& lineas) {
         }
         sqlite3_reset(consultas[v]);
     }
-    const double s = reloj.nsecsElapsed() / 1e9;
+    const Tiempos t{reloj.nsecsElapsed() / 1e9, SegundosCpu() - cpu};
     benchmark::DoNotOptimize(filas + encontrados);
     for (auto* st : consultas) sqlite3_finalize(st);
     for (auto* st : existe) sqlite3_finalize(st);
     sqlite3_close(db);
-    return s;
+    return t;
 }
 
-// One populated database for every run of the process.
+// One populated database for every run of the process, removed with its
+// folder when the process ends.
 support::TempDatabase& base() {
-    static support::TempDatabase* b = [] {
-        auto* t = new support::TempDatabase(false);
+    static const std::unique_ptr<support::TempDatabase> b = [] {
+        auto t = std::make_unique<support::TempDatabase>(false);
         poblar(t->file());
         QDir().mkpath(t->scannerFolder());
         return t;
@@ -217,22 +226,26 @@ void BM_CargarArchivoEscaner(benchmark::State& state) {
     gDB().gOpenFlag = true;
 
     std::unique_ptr<frmListadoArchivos> w = ventanaMostrada(b.scannerFolder());
-    double sistema = 0;
+    double sistema = 0, sistemaCpu = 0;
     for (auto _ : state) {
         QElapsedTimer reloj;
         reloj.start();
+        const double cpu = SegundosCpu();
         w->CargarDatos(nombre);
         QCoreApplication::processEvents();  // the filled list reaches the screen
+        sistemaCpu = SegundosCpu() - cpu;
         sistema = reloj.nsecsElapsed() / 1e9;
         state.SetIterationTime(sistema);
     }
-    const double piso = lineaBase(b.file(), lineas);
+    const Tiempos piso = lineaBase(b.file(), lineas);
     std::printf("CargarDatos %d codes, window shown: floor %.3f s, system %.3f s, ratio %.2f, %.1f us per code "
-                "(rows %d)\n",
-                cantidad, piso, sistema, sistema / piso, sistema * 1e6 / cantidad, w->lstListado->lista().Count());
-    state.counters["piso_s"] = piso;
+                "(rows %d; CPU time: floor %.3f s, system %.3f s, ratio %.2f)\n",
+                cantidad, piso.pared, sistema, sistema / piso.pared, sistema * 1e6 / cantidad,
+                w->lstListado->lista().Count(), piso.cpu, sistemaCpu, sistemaCpu / piso.cpu);
+    state.counters["piso_s"] = piso.pared;
     state.counters["sistema_s"] = sistema;
-    state.counters["ratio"] = sistema / piso;
+    state.counters["ratio"] = sistema / piso.pared;
+    state.counters["ratio_cpu"] = sistemaCpu / piso.cpu;
     w.reset();
     gDB().gCnn.Close();
     gDB().gOpenFlag = false;

@@ -4,6 +4,31 @@
 
 namespace db::sqltext {
 
+namespace {
+
+char16_t minuscula(char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c; }
+
+bool esAscii(const QString& s) { return QtPrivate::isAscii(QStringView(s)); }
+
+}  // namespace
+
+int IndiceSinMayusculas(const QString& s, const QString& what, int from) {
+    const qsizetype n = s.size(), m = what.size();
+    // Beyond ASCII, Qt's case folding decides (a few letters fold onto ASCII).
+    if (m == 0 || from < 0 || !esAscii(what) || !esAscii(s)) return int(s.indexOf(what, from, Qt::CaseInsensitive));
+    const char16_t* t = reinterpret_cast<const char16_t*>(s.constData());
+    const char16_t* w = reinterpret_cast<const char16_t*>(what.constData());
+    const char16_t primera = minuscula(w[0]);
+    const char16_t otra = primera >= u'a' && primera <= u'z' ? char16_t(primera - (u'a' - u'A')) : primera;
+    for (qsizetype i = from; i <= n - m; ++i) {
+        if (t[i] != primera && t[i] != otra) continue;
+        qsizetype k = 1;
+        while (k < m && minuscula(t[i + k]) == minuscula(w[k])) ++k;
+        if (k == m) return int(i);
+    }
+    return -1;
+}
+
 std::vector<bool> MascaraLiterales(const QString& s) {
     const int n = int(s.size());
     std::vector<bool> dentro(size_t(n), false);
@@ -33,7 +58,7 @@ std::vector<bool> MascaraLiterales(const QString& s) {
 
 int IndiceFuera(const QString& s, const QString& what, int from, const std::vector<bool>& dentro) {
     if (what.isEmpty()) return -1;
-    for (int p = s.indexOf(what, from, Qt::CaseInsensitive); p >= 0; p = s.indexOf(what, p + 1, Qt::CaseInsensitive)) {
+    for (int p = IndiceSinMayusculas(s, what, from); p >= 0; p = IndiceSinMayusculas(s, what, p + 1)) {
         if (!dentro[size_t(p)]) return p;
     }
     return -1;
@@ -42,14 +67,14 @@ int IndiceFuera(const QString& s, const QString& what, int from, const std::vect
 int IndiceFuera(const QString& s, const QString& what, int from) {
     if (what.isEmpty()) return -1;
     // The literals are only worth masking once there is an occurrence at all.
-    const int p = s.indexOf(what, from, Qt::CaseInsensitive);
+    const int p = IndiceSinMayusculas(s, what, from);
     if (p < 0) return -1;
     return IndiceFuera(s, what, p, MascaraLiterales(s));
 }
 
 QString ReemplazarFuera(const QString& s, const QString& what, const QString& with) {
     if (what.isEmpty()) return s;
-    int p = s.indexOf(what, 0, Qt::CaseInsensitive);
+    int p = IndiceSinMayusculas(s, what, 0);
     if (p < 0) return s;
     const auto dentro = MascaraLiterales(s);
     QString out;
@@ -57,13 +82,13 @@ QString ReemplazarFuera(const QString& s, const QString& what, const QString& wi
     int copiado = 0;
     while (p >= 0) {
         if (dentro[size_t(p)]) {
-            p = s.indexOf(what, p + 1, Qt::CaseInsensitive);
+            p = IndiceSinMayusculas(s, what, p + 1);
             continue;
         }
         out += QStringView(s).mid(copiado, p - copiado);
         out += with;
         copiado = p + int(what.size());
-        p = s.indexOf(what, copiado, Qt::CaseInsensitive);
+        p = IndiceSinMayusculas(s, what, copiado);
     }
     out += QStringView(s).mid(copiado);
     return out;

@@ -42,7 +42,14 @@ int IndicePalabra(const QString& s, const QString& word, int from = 0);
 // it is never closed.
 int ParentesisDeCierre(const QString& s, int open);
 
+// Position of the first occurrence of what at or after from, letter case
+// ignored: QString::indexOf(what, from, Qt::CaseInsensitive), answered with
+// a plain scan when both texts are ASCII (the statements the system writes).
+int IndiceSinMayusculas(const QString& s, const QString& what, int from = 0);
+
 // Case-insensitive containment (the plain test the class uses on whole texts).
-inline bool Contiene(const QString& s, const QString& what) { return s.contains(what, Qt::CaseInsensitive); }
+inline bool Contiene(const QString& s, const QString& what) {
+    return what.isEmpty() || IndiceSinMayusculas(s, what) >= 0;
+}
 
 }  // namespace db::sqltext

@@ -3,6 +3,7 @@
 #include "db/sql_text.h"
 
 #include <string>
+#include <vector>
 
 namespace db {
 
@@ -78,22 +79,59 @@ bool Exceptuado(const Sinonimo& s, const QString& programa) {
 }
 
 // False when the text surely names none of the objects and holds no marker,
-// so that no rewrite can change it: the common case, answered with one pass
-// over an upper-case copy. Text beyond ASCII takes the full rewrite, whose
-// comparisons fold letter case the Unicode way.
-bool PuedeCambiar(const QString& sql) {
-    std::string mayus(size_t(sql.size()), '\0');
-    const QChar* c = sql.constData();
-    for (size_t i = 0; i < mayus.size(); ++i) {
-        const char16_t u = c[i].unicode();
-        if (u >= 0x80) return true;
-        mayus[i] = char(u >= 'a' && u <= 'z' ? u - ('a' - 'A') : u);
+// so that no rewrite can change it: the common case. Every object name and
+// the marker hold a "_", so only the text around each "_" is looked at: the
+// letters on either side first, then the whole name, letter case ignored.
+// Text beyond ASCII takes the full rewrite, whose comparisons fold letter
+// case the Unicode way.
+class FiltroSinonimos {
+public:
+    FiltroSinonimos() {
+        buscados_.push_back(kMarcadorAdmin.toUpper().toStdString());
+        for (const Sinonimo& s : kSinonimos) buscados_.emplace_back(s.objeto);
+        for (const std::string& b : buscados_) {
+            const std::size_t u = b.find('_');
+            const unsigned antes = u > 0 ? static_cast<unsigned char>(b[u - 1]) : kCualquiera;
+            const unsigned despues = u + 1 < b.size() ? static_cast<unsigned char>(b[u + 1]) : kCualquiera;
+            for (unsigned x = 0; x <= kCualquiera; ++x)
+                for (unsigned y = 0; y <= kCualquiera; ++y)
+                    if ((antes == kCualquiera || x == antes) && (despues == kCualquiera || y == despues)) pares_[x][y] = true;
+        }
     }
-    static const std::string marcador = kMarcadorAdmin.toUpper().toStdString();
-    if (mayus.find(marcador) != std::string::npos) return true;
-    for (const Sinonimo& s : kSinonimos)
-        if (mayus.find(s.objeto) != std::string::npos) return true;
-    return false;
+
+    bool PuedeCambiar(const QString& sql) const {
+        if (!QtPrivate::isAscii(QStringView(sql))) return true;
+        const char16_t* c = reinterpret_cast<const char16_t*>(sql.constData());
+        const std::size_t n = std::size_t(sql.size());
+        for (qsizetype p = sql.indexOf(QLatin1Char('_')); p >= 0; p = sql.indexOf(QLatin1Char('_'), p + 1)) {
+            const std::size_t guion = std::size_t(p);
+            const unsigned antes = guion > 0 ? mayuscula(c[guion - 1]) : kNinguna;
+            const unsigned despues = guion + 1 < n ? mayuscula(c[guion + 1]) : kNinguna;
+            if (!pares_[antes][despues]) continue;
+            for (const std::string& b : buscados_) {
+                const std::size_t primero = b.find('_');  // the name lies here when its first "_" is this one
+                if (guion < primero || guion - primero + b.size() > n) continue;
+                const char16_t* desde = c + (guion - primero);
+                std::size_t k = 0;
+                while (k < b.size() && mayuscula(desde[k]) == static_cast<unsigned char>(b[k])) ++k;
+                if (k == b.size()) return true;
+            }
+        }
+        return false;
+    }
+
+private:
+    // Letters by their ASCII code; "no letter" (the text's edge) and "any"
+    // take the two last places.
+    static constexpr unsigned kNinguna = 128, kCualquiera = 129;
+    static unsigned mayuscula(char16_t u) { return u >= u'a' && u <= u'z' ? unsigned(u - (u'a' - u'A')) : unsigned(u); }
+    std::vector<std::string> buscados_;
+    bool pares_[kCualquiera + 1][kCualquiera + 1] = {};
+};
+
+bool PuedeCambiar(const QString& sql) {
+    static const FiltroSinonimos filtro;
+    return filtro.PuedeCambiar(sql);
 }
 
 }  // namespace

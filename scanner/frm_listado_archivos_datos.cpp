@@ -232,6 +232,7 @@ void frmListadoArchivos::CargarRegistro(const QString& vista, const QString& let
             campo(rs, QStringLiteral("nroRemito"))};
         ListItem it;
         it.Text = texto(valores[0]);
+        it.SubItems.reserve(12);
         for (int k = 1; k <= 12; ++k) it.SubItems << texto(valores[k]);
         it.SubItems[6] = texto(categoria).trimmed() + QStringLiteral("  ") + texto(campo(rs, QStringLiteral("Descripcion")));
         it.SubItems[8] = congelado(campo(rs, QStringLiteral("congelado")));

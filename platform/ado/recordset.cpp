@@ -228,14 +228,42 @@ Field Fields::Item(const QString& name) const {
     return Field(rs_, i);
 }
 
+namespace {
+
+enum class Match { None, NoCase, Exact };
+
+// How two names match: as written, letter case ignored (as
+// QString::compare(b, Qt::CaseInsensitive) finds them), or not at all.
+// ASCII names are compared directly: fields are looked up by name on every
+// row read.
+Match matchName(const QString& a, const QString& b) {
+    if (a.size() != b.size()) return Match::None;
+    const char16_t* x = reinterpret_cast<const char16_t*>(a.constData());
+    const char16_t* y = reinterpret_cast<const char16_t*>(b.constData());
+    auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c; };
+    bool exact = true;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        if (x[i] == y[i]) continue;
+        if (x[i] >= 0x80 || y[i] >= 0x80) return a.compare(b, Qt::CaseInsensitive) == 0 ? Match::NoCase : Match::None;
+        if (lower(x[i]) != lower(y[i])) return Match::None;
+        exact = false;
+    }
+    return exact ? Match::Exact : Match::NoCase;
+}
+
+}  // namespace
+
 int Fields::indexOf(const QString& name) const {
     rs_->requireOpen();
     const auto& cols = *rs_->rs_->columns;
-    for (size_t i = 0; i < cols.size(); ++i)  // as written first: the common case, and the cheap one
-        if (cols[i].name == name) return int(i);
-    for (size_t i = 0; i < cols.size(); ++i)
-        if (cols[i].name.size() == name.size() && cols[i].name.compare(name, Qt::CaseInsensitive) == 0) return int(i);
-    return -1;
+    // The first column named as written; else the first named so, letter case ignored.
+    int sinMayusculas = -1;
+    for (size_t i = 0; i < cols.size(); ++i) {
+        const Match m = matchName(cols[i].name, name);
+        if (m == Match::Exact) return int(i);
+        if (m == Match::NoCase && sinMayusculas < 0) sinMayusculas = int(i);
+    }
+    return sinMayusculas;
 }
 
 QString Field::Name() const {

@@ -17,19 +17,19 @@ using sqlite::qtext;
 
 constexpr std::size_t kCacheLimit = 256;
 
-// The text as UTF-8 in a buffer kept between calls.
+// The text as UTF-8 in a buffer kept between calls; ASCII text (the common
+// case) is narrowed in place.
 void toUtf8(const QString& text, std::string& out) {
+    if (!QtPrivate::isAscii(QStringView(text))) {
+        const QByteArray u = text.toUtf8();
+        out.assign(u.constData(), size_t(u.size()));
+        return;
+    }
     const qsizetype n = text.size();
     out.resize(size_t(n));
     const char16_t* p = reinterpret_cast<const char16_t*>(text.constData());
-    for (qsizetype i = 0; i < n; ++i) {
-        if (p[i] >= 0x80) {
-            const QByteArray u = text.toUtf8();
-            out.assign(u.constData(), size_t(u.size()));
-            return;
-        }
-        out[size_t(i)] = char(p[i]);
-    }
+    char* o = out.data();
+    for (qsizetype i = 0; i < n; ++i) o[i] = char(p[i]);
 }
 }  // namespace
 
@@ -277,8 +277,9 @@ void SqliteEngine::runBatch(const tsql::Translation& tr, Run& out, std::vector<E
 void SqliteEngine::run(const tsql::Statement& st, const tsql::Param* params, Run& out) {
     using tsql::Kind;
     if (st.kind == Kind::Sql && !st.isQuery && schemaVersions() != schemaSeen_) {
-        // A write is prepared anew each time, so nothing tells that another
-        // connection changed the schema: it is asked before every write.
+        // A write must meet the length checks of the schema as it is now,
+        // before it runs: another connection's change is asked for before
+        // every write.
         if (mayRunAgain_) throw SchemaMoved{};
         refreshSchema();
     }
@@ -350,10 +351,12 @@ void SqliteEngine::run(const tsql::Statement& st, const tsql::Param* params, Run
     }
 }
 
-// The prepared statement of st: kept between calls for queries, made for this
-// run otherwise (in scratch, which the caller finalizes).
+// The prepared statement of st: kept between calls for queries and writes
+// (whose values are parameters, so that one statement serves every row),
+// made for this run for schema changes (in scratch, which the caller
+// finalizes), since they empty the caches when they have run.
 sqlite3_stmt* SqliteEngine::statementFor(const tsql::Statement& st, Cached& scratch, Cached*& entry) {
-    if (!st.isQuery) {
+    if (st.isDdl) {
         scratch.stmt = prepare(st.sql);
         entry = &scratch;
         return scratch.stmt;
@@ -393,6 +396,7 @@ void SqliteEngine::describe(sqlite3_stmt* s, Cached& entry) {
         cols->push_back(std::move(c));
     }
     entry.columns = std::move(cols);
+    entry.typed.reset();
 }
 
 // The rows of a query, kept as read: a value becomes a Variant when it is read.
@@ -412,10 +416,16 @@ std::unique_ptr<ResultSet> SqliteEngine::readRows(sqlite3_stmt* s, Cached& entry
     auto rs = std::make_unique<ResultSet>();
     rs->columns = entry.columns;
     if (rc == SQLITE_ROW && entry.untyped) {
-        auto own = std::make_shared<std::vector<ColumnInfo>>(*entry.columns);
-        for (int i = 0; i < cc; ++i)
-            if (!(*own)[size_t(i)].typed) (*own)[size_t(i)].type = sqlite::typeFromValue(s, i);
-        rs->columns = std::move(own);
+        bool same = entry.typed != nullptr;
+        for (int i = 0; same && i < cc; ++i)
+            if (!(*entry.columns)[size_t(i)].typed && (*entry.typed)[size_t(i)].type != sqlite::typeFromValue(s, i)) same = false;
+        if (!same) {
+            auto own = std::make_shared<std::vector<ColumnInfo>>(*entry.columns);
+            for (int i = 0; i < cc; ++i)
+                if (!(*own)[size_t(i)].typed) (*own)[size_t(i)].type = sqlite::typeFromValue(s, i);
+            entry.typed = std::move(own);
+        }
+        rs->columns = entry.typed;
     }
     RawRows& raw = rs->raw;
     raw.convert = &sqlite::convertRaw;

@@ -49,6 +49,9 @@ private:
         sqlite3_stmt* stmt = nullptr;
         std::shared_ptr<const std::vector<ColumnInfo>> columns;
         bool untyped = false;
+        // The columns with the expressions typed by the values of the last
+        // first row; shared while the next runs bring values of those types.
+        std::shared_ptr<const std::vector<ColumnInfo>> typed;
     };
     // A failed statement: every provider error it reported.
     struct Failure : AdoError {

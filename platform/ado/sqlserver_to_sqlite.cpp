@@ -1,5 +1,6 @@
 #include "platform/ado/sqlserver_to_sqlite.h"
 
+#include "platform/ado/tsql_cache.h"
 #include "platform/ado/tsql_rewriter.h"
 #include "platform/ado/tsql_split.h"
 
@@ -341,6 +342,7 @@ Statement Rewriter::run(size_t b, size_t e) {
     st.isQuery = isQuery_;
     st.isDdl = f < e && oneOf(s_, toks_[f], {"CREATE", "ALTER", "DROP"});
     isInsert_ = f < e && isWord(s_, toks_[f], "INSERT");
+    isWrite_ = f < e && isWriteWord(s_, toks_[f]);
     out_.reserve(size_t(toks_[e - 1].e - toks_[b].b) + 16);
     for (size_t k = b; k < e;) {
         auto jump = std::find_if(jumps_.begin(), jumps_.end(), [k](const auto& j) { return j.first == k; });

@@ -39,10 +39,15 @@
 //   - IF [NOT] EXISTS (query) statement | BEGIN ... END becomes a guarded
 //     statement list.
 // With parameterize set, literals after a comparison operator in a query are
-// lifted into parameters, so that queries differing only in their values
-// share one prepared statement.
+// lifted into parameters, and so are, in INSERT, UPDATE and DELETE, the
+// quoted texts and whole numbers after a comparison operator and those that
+// are whole items of an INSERT's VALUES list, so that statements differing
+// only in their values share one prepared statement. A write keeps its
+// other numbers (decimals, exponents, long digit runs) in the text, where the
+// engine reads them exactly as before.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -56,6 +61,7 @@ struct Param {
     double real = 0.0;
     std::string text;
     bool date = false;  // a text compared with a date-time value: read as a date when it is one
+    std::uint32_t at = 0;  // where its literal starts in the batch text
 };
 
 enum class Kind { Sql, Begin, Commit, Rollback, NoOp, Use, IfExists, Unsupported };

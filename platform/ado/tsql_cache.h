@@ -1,13 +1,17 @@
 // Translations kept for engines that run the same statements over and over,
 // found first by the exact text and then by the shape of the text.
 //
-// The shape of a batch is its text with every literal that follows a
-// comparison operator taken out (only its kind, text or number, stays).
-// With parameterize set those literals become parameters of a query, so two
-// batches of one shape translate to the same statements and differ only in
-// the parameter values, which a hit reads from the new text. A batch where
-// some such literal did not become a parameter (a write, a guarded IF EXISTS
-// query, a skipped part) is found by its exact text only.
+// The shape of a batch is its text with the literals the translation lifts
+// into parameters taken out (only their kind stays: text, whole number or
+// other number): every
+// literal that follows a comparison operator and, in a batch that starts
+// with INSERT, UPDATE or DELETE, the items of a VALUES list, with only the
+// texts and whole numbers a write lifts. Two batches of one shape translate
+// to the same statements and differ only in the parameter values, which a
+// hit reads from the new text. A shape is kept only when its translation
+// lifted exactly the literals taken out of the key; any other batch (a
+// guarded IF EXISTS query, a query after a write, a skipped part) is found
+// by its exact text only.
 //
 // Both maps are emptied when they are full, and by clear() when what the
 // translation depends on (the schema, the current database) changes.
@@ -30,6 +34,11 @@ namespace ado::tsql {
 // the parameter that the compared literal t of a query becomes (read as a
 // date when `date`).
 bool isComparison(std::string_view s, const Tok& t);
+// Whether a write lifts the literal t: a quoted text or a whole number that
+// fits a 64-bit integer as written (other numbers stay in the text).
+bool liftedInWrite(std::string_view s, const Tok& t);
+// Whether t is INSERT, UPDATE or DELETE.
+bool isWriteWord(std::string_view s, const Tok& t);
 Param literalParam(std::string_view s, const Tok& t, bool date);
 
 // A batch ready to run: its statements, and the values of the lifted

@@ -20,6 +20,17 @@ bool isComparison(std::string_view s, const Tok& t) {
     return p == "=" || p == "<>" || p == "!=" || p == "<" || p == ">" || p == "<=" || p == ">=";
 }
 
+bool liftedInWrite(std::string_view s, const Tok& t) {
+    if (t.type == T::String) return true;
+    if (t.type != T::Number || isBinaryLiteral(s, t)) return false;
+    const std::string_view v = text(s, t);
+    return v.find_first_of(".eE") == std::string_view::npos && v.size() < 19;
+}
+
+bool isWriteWord(std::string_view s, const Tok& t) {
+    return isWord(s, t, "INSERT") || isWord(s, t, "UPDATE") || isWord(s, t, "DELETE");
+}
+
 std::string normalizeDate(const std::string& v) {
     datetext::Parts p;
     if (datetext::parseIso(v, p) || datetext::parseDayMonthYear(v, p)) return datetext::canonical(p);
@@ -63,10 +74,12 @@ void Rewriter::literal(size_t k) {
     }
     const long p = prevSig(k);
     const bool compared = p >= 0 && isComparison(s_, toks_[size_t(p)]);
-    const bool lifted = compared && opt_.parameterize && isQuery_;
+    const bool lifted = opt_.parameterize &&
+                        (isQuery_ ? compared : isWrite_ && (compared || valuesItem(k)) && liftedInWrite(s_, t));
     const bool date = t.type == T::String && meetsDate(k);
     if (lifted) {
         params_.push_back(literalParam(s_, t, date));
+        params_.back().at = t.b;
         out_ += '?';
     } else if (t.type == T::Number) {
         out_ += text(s_, t);
@@ -110,6 +123,17 @@ bool Rewriter::meetsDate(size_t k) {
         (n >= e_ || punctAt(n, ",") || oneOf(s_, toks_[n], {"FROM", "WHERE", "UNION", "AS"})))
         return insertTarget(selectItem_) != Side::NotDate;
     return false;
+}
+
+// Whether the literal at k is a whole item of an INSERT's VALUES list.
+bool Rewriter::valuesItem(size_t k) const {
+    if (!isInsert_ || depth_ != 1 || parens_.empty()) return false;
+    const long p = prevSig(k);
+    const size_t n = nextSig(k + 1);
+    if (p < 0 || !(punctAt(size_t(p), "(") || punctAt(size_t(p), ",")) || !(punctAt(n, ",") || punctAt(n, ")"))) return false;
+    const Paren& par = parens_.back();
+    const long beforeOpen = prevSig(par.open);
+    return par.func == "VALUES" || (par.func.empty() && beforeOpen >= 0 && punctAt(size_t(beforeOpen), ","));
 }
 
 // The operand before an operator word (BETWEEN, IN), past a NOT.

@@ -86,6 +86,7 @@ private:
 
     // tsql_literals.cpp
     void literal(size_t k);
+    bool valuesItem(size_t k) const;
     bool meetsDate(size_t k);
     Side side(long k, bool before);
     Side columnSide(const Tok& t);
@@ -100,6 +101,7 @@ private:
     size_t b_ = 0, e_ = 0;
     bool isQuery_ = false;
     bool isInsert_ = false;
+    bool isWrite_ = false;  // INSERT, UPDATE or DELETE
     std::string out_;
     std::vector<Param> params_;
     int depth_ = 0;

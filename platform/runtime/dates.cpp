@@ -4,7 +4,12 @@
 #include "platform/runtime/locale.h"
 
 #include <QRegularExpression>
+#include <chrono>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string>
 
 namespace rt {
 
@@ -23,7 +28,9 @@ Date DateSerialFrom(const QDateTime& dateTime) {
     return Date{days < 0 ? days - frac : days + frac};
 }
 
-QDateTime ToQDateTime(Date date) {
+namespace {
+
+QDateTime buildLocal(Date date) {
     double whole = std::trunc(date.serial);
     qint64 ms = std::llround(std::fabs(date.serial - whole) * kMsPerDay);
     QDate d = kEpoch.addDays(qint64(whole));
@@ -32,6 +39,57 @@ QDateTime ToQDateTime(Date date) {
         ms -= qint64(kMsPerDay);
     }
     return QDateTime(d, QTime::fromMSecsSinceStartOfDay(int(ms)));
+}
+
+// A local date-time asks the C library for the time zone on every build,
+// which looks at the zone file each time. The dates a run converts over and
+// over (the few days of a file's records) are kept, per thread, for at most
+// a second, and forgotten at once when TZ changes: a change of the zone is
+// seen as soon as before, give or take that second.
+class LocalDates {
+public:
+    QDateTime get(Date date) {
+        refresh();
+        std::uint64_t bits = 0;
+        std::memcpy(&bits, &date.serial, sizeof bits);
+        Entry& e = entries_[(bits * 0x9E3779B97F4A7C15ull) >> 58];  // 64 slots by the high bits of the product
+        if (e.generation != generation_ || e.bits != bits) {
+            e.value = buildLocal(date);
+            e.bits = bits;
+            e.generation = generation_;
+        }
+        return e.value;
+    }
+
+private:
+    static constexpr std::size_t kEntries = 64;  // as the slot formula above picks
+    struct Entry {
+        std::uint64_t bits = 0;
+        std::uint64_t generation = 0;
+        QDateTime value;
+    };
+    void refresh() {
+        const auto now = std::chrono::steady_clock::now();
+        const char* tz = std::getenv("TZ");
+        const bool sameZone = (tz == nullptr) == !hasTz_ && (!tz || tz_ == tz);
+        if (sameZone && now - since_ < std::chrono::seconds(1)) return;
+        ++generation_;
+        since_ = now;
+        hasTz_ = tz != nullptr;
+        tz_ = tz ? tz : "";
+    }
+    Entry entries_[kEntries];
+    std::uint64_t generation_ = 1;
+    std::chrono::steady_clock::time_point since_{};
+    bool hasTz_ = false;
+    std::string tz_;
+};
+
+}  // namespace
+
+QDateTime ToQDateTime(Date date) {
+    thread_local LocalDates dates;
+    return dates.get(date);
 }
 
 QDate ToQDate(Date date) { return ToQDateTime(date).date(); }

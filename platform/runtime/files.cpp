@@ -92,9 +92,17 @@ QString& nameOverride() {
     static QString s;
     return s;
 }
-QString executablePath() {
-    if (QCoreApplication::instance()) return QCoreApplication::applicationFilePath();
-    return QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
+// The executable of a running process never changes: resolved once, since
+// the routines of every statement ask for the program's name.
+const QString& executablePath() {
+    static const QString path = QCoreApplication::instance()
+                                    ? QCoreApplication::applicationFilePath()
+                                    : QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
+    return path;
+}
+const QString& executableName() {
+    static const QString name = QFileInfo(executablePath()).completeBaseName();
+    return name;
 }
 QString withSlash(QString f) {
     if (!f.endsWith(QLatin1Char('/'))) f += QLatin1Char('/');
@@ -115,7 +123,7 @@ void SetProgramFolder(const QString& folder) {
 
 QString ProgramName() {
     if (!nameOverride().isEmpty()) return nameOverride();
-    return QFileInfo(executablePath()).completeBaseName();
+    return executableName();
 }
 
 void SetProgramName(const QString& name) { nameOverride() = name; }

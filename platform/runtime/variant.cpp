@@ -46,11 +46,32 @@ QString dateText(double serial) {
     }
     int year = 0, month = 0, day = 0;
     d.getDate(&year, &month, &day);
-    char buf[32];
-    int n = std::snprintf(buf, sizeof buf, "%02d/%02d/%04d", day, month, year);
     const int secs = int((ms + 500) / 1000);
-    if (secs > 0) std::snprintf(buf + n, sizeof buf - size_t(n), " %02d:%02d:%02d", secs / 3600 % 24, secs / 60 % 60, secs % 60);
-    return QString::fromLatin1(buf);
+    if (year < 0 || year > 9999) {
+        char buf[48];
+        int n = std::snprintf(buf, sizeof buf, "%02d/%02d/%04d", day, month, year);
+        if (secs > 0) std::snprintf(buf + n, sizeof buf - size_t(n), " %02d:%02d:%02d", secs / 3600 % 24, secs / 60 % 60, secs % 60);
+        return QString::fromLatin1(buf);
+    }
+    // The same digits as "%02d/%02d/%04d %02d:%02d:%02d", written directly:
+    // every date cell of a list goes through here.
+    char16_t out[19];
+    auto digits = [&](int at, int value, int width) {
+        for (int i = width - 1; i >= 0; --i, value /= 10) out[at + i] = char16_t(u'0' + value % 10);
+    };
+    digits(0, day, 2);
+    out[2] = u'/';
+    digits(3, month, 2);
+    out[5] = u'/';
+    digits(6, year, 4);
+    if (secs <= 0) return QString(reinterpret_cast<const QChar*>(out), 10);
+    out[10] = u' ';
+    digits(11, secs / 3600 % 24, 2);
+    out[13] = u':';
+    digits(14, secs / 60 % 60, 2);
+    out[16] = u':';
+    digits(17, secs % 60, 2);
+    return QString(reinterpret_cast<const QChar*>(out), 19);
 }
 }  // namespace
 

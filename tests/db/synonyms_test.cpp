@@ -58,8 +58,51 @@ INSTANTIATE_TEST_SUITE_P(
         Caso{"UPDATE T SET D = 'MA_CUENTAS @Admin_X MV_ASIENTOS' WHERE C = 1 AND V_TA_CAJAS.X = 1", false, false, "planta",
              "UPDATE T SET D = 'MA_CUENTAS @Admin_X MV_ASIENTOS' WHERE C = 1 AND SS_V_TA_CAJAS.X = 1"},
         Caso{"SELECT 'it''s MA_CUENTAS' FROM MA_CUENTAS", false, true, "planta", "SELECT 'it''s MA_CUENTAS' FROM SS_MA_CUENTAS"},
+        // Names and the marker at the very edges of the text.
+        Caso{"V_TA_CAJAS", false, true, "planta", "SS_V_TA_CAJAS"},
+        Caso{"SELECT * FROM X -- @admin_", false, true, "planta", "SELECT * FROM X -- "},
+        Caso{"SELECT * FROM X_Y WHERE A_B = 1", false, true, "planta", "SELECT * FROM X_Y WHERE A_B = 1"},
         // Programs of the suite that read the real objects.
         Caso{"SELECT * FROM V_TA_FAMILIAS, V_TA_DEPOSITO", false, true, "vezirid", "SELECT * FROM V_TA_FAMILIAS, SS_V_TA_DEPOSITO"},
         Caso{"SELECT * FROM V_TA_FAMILIAS, V_TA_DEPOSITO", false, true, "KV_MURNEL", "SELECT * FROM SS_V_TA_FAMILIAS, V_TA_DEPOSITO"}));
+
+}  // namespace
+
+#include "db/sql_text.h"
+
+namespace {
+
+// The fast case-insensitive search answers exactly as Qt's own, on ASCII
+// statements and on texts where Qt's case folding maps other letters onto
+// ASCII ones (the Kelvin sign reads "k", the long s reads "s").
+TEST(BusquedaSinMayusculas, ComoQt) {
+    struct Caso {
+        const char16_t* texto;
+        const char16_t* buscado;
+        int desde;
+    };
+    const Caso casos[] = {
+        {u"INSERT INTO T (A) VALUES ('x')", u"create", 0},
+        {u"create table t; DROP TABLE u", u"CREATE", 0},
+        {u"create table t; DROP TABLE u", u"drop", 3},
+        {u"SELECT * FROM @ADMIN_MA_CUENTAS", u"@Admin_", 0},
+        {u"SELECT '`admin_' FROM T", u"@Admin_", 0},
+        {u"abcabc", u"ABC", 1},
+        {u"abc", u"abcd", 0},
+        {u"abc", u"c", 3},
+        {u"abc", u"", 2},
+        {u"abc", u"b", -2},
+        {u"BEGIN TRAN\u017F", u"TRANS", 0},
+        {u"\u212Aey = 1", u"KEY", 0},
+        {u"D'\u00C1ngelo tran", u"TRAN", 0},
+        {u"[\\]^_`{|}", u"`{", 0},
+    };
+    for (const Caso& c : casos) {
+        const QString texto = QString::fromUtf16(c.texto), buscado = QString::fromUtf16(c.buscado);
+        EXPECT_EQ(db::sqltext::IndiceSinMayusculas(texto, buscado, c.desde), texto.indexOf(buscado, c.desde, Qt::CaseInsensitive))
+            << texto.toStdString() << " / " << buscado.toStdString();
+        EXPECT_EQ(db::sqltext::Contiene(texto, buscado), texto.contains(buscado, Qt::CaseInsensitive));
+    }
+}
 
 }  // namespace

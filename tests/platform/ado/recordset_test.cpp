@@ -65,10 +65,17 @@ TEST_F(RecordsetTest, NullIsNotEmptyText) {
 
 TEST_F(RecordsetTest, FieldsByNameIgnoreCaseAndMissingNamesRaise3265) {
     Recordset rs;
-    rs.Open(QStringLiteral("SELECT Texto AS Nombre, N FROM AUX"), conn);
-    EXPECT_EQ(rs.Fields().Count(), 2);
+    rs.Open(QStringLiteral("SELECT Texto AS Nombre, N, Fijo AS [A\u00f1o], Uni AS Nombres FROM AUX"), conn);
+    EXPECT_EQ(rs.Fields().Count(), 4);
     EXPECT_EQ(rs.Fields().Item(QStringLiteral("NOMBRE")).Name(), QStringLiteral("Nombre"));
     EXPECT_EQ(rs.Fields().indexOf(QStringLiteral("n")), 1);
+    EXPECT_EQ(rs.Fields().indexOf(QStringLiteral("A\u00d1O")), 2);  // letters beyond ASCII fold too
+    EXPECT_EQ(rs.Fields().indexOf(QStringLiteral("nombreS")), 3);
+    // A name as written wins over an earlier one of other letter case.
+    Recordset dos;
+    dos.Open(QStringLiteral("SELECT Texto AS nombre, N AS NOMBRE FROM AUX"), conn);
+    EXPECT_EQ(dos.Fields().indexOf(QStringLiteral("NOMBRE")), 1);
+    EXPECT_EQ(dos.Fields().indexOf(QStringLiteral("Nombre")), 0);
     try {
         rs.Fields().Item(QStringLiteral("Falta"));
         FAIL();

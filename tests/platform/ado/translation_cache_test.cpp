@@ -22,6 +22,7 @@ void expectSame(const std::vector<Statement>& a, const std::vector<Statement>& b
             EXPECT_EQ(a[i].params[k].integer, b[i].params[k].integer) << text;
             EXPECT_EQ(a[i].params[k].real, b[i].params[k].real) << text;
             EXPECT_EQ(a[i].params[k].text, b[i].params[k].text) << text;
+            EXPECT_EQ(a[i].params[k].at, b[i].params[k].at) << text;
         }
         expectSame(a[i].body, b[i].body, text);
     }
@@ -87,7 +88,44 @@ INSTANTIATE_TEST_SUITE_P(
         Pair{"SELECT * FROM T WHERE nombre = '10/12/2026'", "SELECT * FROM T WHERE f = '10/12/2026'"},
         Pair{"SELECT * FROM T WHERE f = '10/12/2026' AND nombre = '10/12/2026'",
              "SELECT * FROM T WHERE f = '11/12/2026' AND nombre = '11/12/2026'"},
-        Pair{"SELECT * FROM T WHERE img = 0x0102", "SELECT * FROM T WHERE img = 0x010203"}));
+        Pair{"SELECT * FROM T WHERE img = 0x0102", "SELECT * FROM T WHERE img = 0x010203"},
+        // Writes: texts and whole numbers lifted, other numbers part of the shape.
+        Pair{"INSERT INTO T (id, nombre, f) VALUES (1, 'a', '2025-03-10')",
+             "INSERT INTO T (id, nombre, f) VALUES (22, 'D''Angelo', '10/03/2025 08:00')"},
+        Pair{"INSERT INTO T (id, nombre, f) VALUES (1, 'a', '2025-03-10')", "INSERT INTO T (id, nombre, f) VALUES (1, 'a', 'texto')"},
+        Pair{"INSERT INTO T (id, x) VALUES (1, 2.5)", "INSERT INTO T (id, x) VALUES (2, 3.5)"},
+        Pair{"INSERT INTO T (id, x) VALUES (1, 2)", "INSERT INTO T (id, x) VALUES (1, 2.0)"},
+        Pair{"INSERT INTO T (id, x) VALUES (1, 2)", "INSERT INTO T (id, x) VALUES (1, 12345678901234567890)"},
+        Pair{"INSERT INTO T (id, nombre) VALUES (1, 'a'), (2, 'b')", "INSERT INTO T (id, nombre) VALUES (3, 'c'), (4, 'd')"},
+        Pair{"INSERT INTO T (id, nombre) VALUES (1, 'a' + nombre)", "INSERT INTO T (id, nombre) VALUES (2, 'b' + nombre)"},
+        Pair{"INSERT INTO T (id, nombre) SELECT 1, 'a' WHERE NOT EXISTS (SELECT id FROM T WHERE nombre = 'a')",
+             "INSERT INTO T (id, nombre) SELECT 2, 'b' WHERE NOT EXISTS (SELECT id FROM T WHERE nombre = 'b')"},
+        Pair{"UPDATE T SET nombre = 'x', n = 1.25 WHERE id = 3 AND f >= '2025-01-01'",
+             "UPDATE T SET nombre = 'y', n = 1.25 WHERE id = 4 AND f >= '01/02/2025'"},
+        Pair{"DELETE FROM T WHERE nombre = 'a' AND id <> 7", "DELETE FROM T WHERE nombre = 'b;c' AND id <> 8"},
+        Pair{"INSERT INTO T (id) VALUES (1); SELECT * FROM T WHERE n = 1.5",
+             "INSERT INTO T (id) VALUES (2); SELECT * FROM T WHERE n = 2.5"},
+        Pair{"SELECT * FROM T WHERE n = 1; UPDATE T SET n = 1.5 WHERE id = 2",
+             "SELECT * FROM T WHERE n = 3; UPDATE T SET n = 4.5 WHERE id = 5"},
+        Pair{"SELECT * FROM T WHERE n = 1; UPDATE T SET n = 1 WHERE id = 2",
+             "SELECT * FROM T WHERE n = 3; UPDATE T SET n = 4.5 WHERE id = 5"}));
+
+// Which texts share one translation: rows of one shape do; a decimal written
+// into a row stays part of the shape; a query after a write is found by its
+// exact text only.
+TEST(TranslationCache, WritesOfOneShapeShareTheirStatements) {
+    TranslationCache cache;
+    const Options o = options();
+    auto batchOf = [&](const char* text) { return cache.translate(text, o).batch; };
+    const auto fila = batchOf("INSERT INTO T (id, nombre) VALUES (1, 'a')");
+    EXPECT_EQ(batchOf("INSERT INTO T (id, nombre) VALUES (2, 'b')"), fila);
+    EXPECT_NE(batchOf("INSERT INTO T (id, nombre) VALUES (2.5, 'b')"), fila);
+    const auto importe = batchOf("UPDATE T SET n = 1.5 WHERE id = 1");
+    EXPECT_EQ(batchOf("UPDATE T SET n = 1.5 WHERE id = 2"), importe);
+    EXPECT_NE(batchOf("UPDATE T SET n = 2.5 WHERE id = 2"), importe);
+    const auto mixto = batchOf("INSERT INTO T (id) VALUES (1); SELECT * FROM T WHERE n = 1.5");
+    EXPECT_NE(batchOf("INSERT INTO T (id) VALUES (2); SELECT * FROM T WHERE n = 1.5"), mixto);
+}
 
 TEST(TranslationCache, ClearForgetsEverything) {
     TranslationCache cache;

@@ -186,9 +186,19 @@ TEST(Translator, LiftsComparedLiteralsOfQueriesIntoParameters) {
     ASSERT_EQ(a.statements[0].params.size(), 2u);
     EXPECT_EQ(a.statements[0].params[0].integer, 123);
     EXPECT_EQ(a.statements[0].params[1].text, "x");
-    // Writes keep their literals in the text.
-    Batch w = translate("UPDATE T SET a = 5 WHERE id = 1", o);
-    EXPECT_TRUE(w.statements[0].params.empty());
+    // Writes lift their texts and whole numbers, compared or whole VALUES
+    // items; other numbers and everything inside expressions stay as written.
+    Batch w = translate("UPDATE T SET a = 5, b = 1.5 WHERE id = 1", o);
+    EXPECT_EQ(collapse(w.statements[0].sql), "UPDATE T SET a = ?, b = 1.5 WHERE id = ?");
+    ASSERT_EQ(w.statements[0].params.size(), 2u);
+    EXPECT_EQ(w.statements[0].params[1].integer, 1);
+    Batch i = translate("INSERT INTO T (id, c, f, x) VALUES (7, 'o''k', '10/03/2025', 2.5), (-1, 'a' + 'b', 12345678901234567890, N'z')", o);
+    EXPECT_EQ(collapse(i.statements[0].sql), "INSERT INTO T (id, c, f, x) VALUES (?, ?, ?, 2.5), (-1, 'a' || 'b', 12345678901234567890, ?)");
+    ASSERT_EQ(i.statements[0].params.size(), 4u);
+    EXPECT_EQ(i.statements[0].params[0].integer, 7);
+    EXPECT_EQ(i.statements[0].params[1].text, "o'k");
+    EXPECT_EQ(i.statements[0].params[2].text, "2025-03-10 00:00:00");  // written into a date-time column
+    EXPECT_EQ(i.statements[0].params[3].text, "z");
 }
 
 TEST(Translator, IfGuardKeepsItsQueryAndBody) {

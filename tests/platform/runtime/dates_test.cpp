@@ -35,6 +35,53 @@ TEST(DateSerial, RoundTripsToTheMillisecond) {
         EXPECT_EQ(rt::ToQDateTime(rt::DateSerialFrom(dt)), dt) << dt.toString(Qt::ISODateWithMs).toStdString();
 }
 
+// A date converted again right after the time zone changed is local time of
+// the new zone, not a value kept from before the change.
+TEST(DateSerial, LocalTimeFollowsAChangeOfTimeZone) {
+    const QByteArray antes = qgetenv("TZ");
+    const bool habia = qEnvironmentVariableIsSet("TZ");
+    const rt::Date d{46370.75};  // 2026-12-14 18:00
+    qputenv("TZ", "UTC0");
+    const qint64 utc = rt::ToQDateTime(d).toMSecsSinceEpoch();
+    EXPECT_EQ(rt::ToQDateTime(d).toMSecsSinceEpoch(), utc);
+    qputenv("TZ", "ART3");
+    EXPECT_EQ(rt::ToQDateTime(d).toMSecsSinceEpoch(), utc + 3 * 3600 * 1000);
+    EXPECT_EQ(rt::ToQDateTime(d), QDateTime(QDate(2026, 12, 14), QTime(18, 0)));
+    // 02:30 of the day summer time starts: an ordinary hour in one zone, in
+    // the skipped hour of the other.
+    const QDate dia(2026, 3, 8);
+    const rt::Date salto = rt::DateSerialFrom(QDateTime(dia, QTime(2, 30)));
+    qputenv("TZ", "UTC0");
+    EXPECT_EQ(rt::ToQDateTime(salto).time(), QTime(2, 30));
+    qputenv("TZ", "EST5EDT,M3.2.0,M11.1.0");
+    const QDateTime nuevo = QDateTime(dia, QTime(2, 30));
+    EXPECT_EQ(rt::ToQDateTime(salto).isValid(), nuevo.isValid());
+    EXPECT_EQ(rt::ToQDateTime(salto).time(), nuevo.time());
+    EXPECT_EQ(rt::ToQDateTime(salto).isDaylightTime(), nuevo.isDaylightTime());
+    if (habia) qputenv("TZ", antes);
+    else qunsetenv("TZ");
+}
+
+// The text of a date value: "dd/MM/yyyy", and " HH:mm:ss" to the nearest
+// second when there is a time; years outside four digits as printf writes them.
+TEST(DateSerial, TextOfADateValue) {
+    const struct {
+        double serial;
+        const char* texto;
+    } casos[] = {
+        {46370.0, "14/12/2026"},
+        {46370.75, "14/12/2026 18:00:00"},
+        {46370.0 + 1.0 / 86400.0 * 3661, "14/12/2026 01:01:01"},
+        {46370.0 + 0.4 / 86400.0, "14/12/2026"},             // under half a second: no time
+        {46370.0 + 86399.6 / 86400.0, "14/12/2026 00:00:00"},  // rounds up to the next midnight, same day shown
+        {-1.25, "29/12/1899 06:00:00"},
+        {-657434.0, "01/01/0100"},
+        {2958465.0, "31/12/9999"},
+        {-700000.0, "18/06/-018"},
+    };
+    for (const auto& c : casos) EXPECT_EQ(rt::Variant(rt::Date{c.serial}).toString(), QString::fromLatin1(c.texto)) << c.serial;
+}
+
 TEST(DateSerial, BuildsFromPartsWithRollOver) {
     EXPECT_EQ(rt::ToQDate(rt::DateSerial(2026, 13, 1)), QDate(2027, 1, 1));
     EXPECT_EQ(rt::ToQDate(rt::DateSerial(2026, 3, 0)), QDate(2026, 2, 28));
