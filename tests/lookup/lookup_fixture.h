@@ -13,6 +13,7 @@
 #include "platform/runtime/files.h"
 #include "platform/ui/scripted_operator.h"
 #include "tests/support/fixture.h"
+#include "tests/support/main_connection.h"
 #include "tests/support/qt_app.h"
 
 #include <QApplication>
@@ -47,12 +48,7 @@ protected:
     void SetUp() override {
         guard_ = std::make_unique<ui::ScopedOperator>(op_);
         db_ = std::make_unique<support::TempDatabase>(true);
-        DB_Dll& g = gDB();
-        if (g.gCnn.State() == ado::adStateOpen) g.gCnn.Close();
-        g.gServidor = db_->server();
-        g.gDBName = db_->database();
-        g.gCnn.Open(db_->connectionString());
-        g.gOpenFlag = true;
+        support::AbrirConexionPrincipal(*db_);
         gDisplay().setIntervalo(0);
         rt::SetProgramFolder(db_->folder());
         lookup::ReiniciarConsultas();
@@ -61,9 +57,7 @@ protected:
         lookup::InstalarMostrarModal({});
         lookup::ReiniciarConsultas();
         rt::SetProgramFolder(QString());
-        DB_Dll& g = gDB();
-        if (g.gCnn.State() == ado::adStateOpen) g.gCnn.Close();
-        g.gOpenFlag = false;
+        support::CerrarConexionPrincipal();
         guard_.reset();
     }
 

@@ -7,6 +7,7 @@
 #include "frame/display.h"
 #include "platform/ui/scripted_operator.h"
 #include "tests/support/fixture.h"
+#include "tests/support/main_connection.h"
 #include "tests/support/qt_app.h"
 
 #include <QApplication>
@@ -26,20 +27,13 @@ protected:
         op_.defaultBoxAnswer = ui::vbOK;
         guard_ = std::make_unique<ui::ScopedOperator>(op_);
         db_ = std::make_unique<support::TempDatabase>(false);
-        DB_Dll& g = gDB();
-        if (g.gCnn.State() == ado::adStateOpen) g.gCnn.Close();
-        g.gServidor = db_->server();
-        g.gDBName = db_->database();
-        g.gCnn.Open(db_->connectionString());
-        g.gOpenFlag = true;
+        support::AbrirConexionPrincipal(*db_);
         gDisplay().setIntervalo(0);
         carpeta_ = db_->scannerFolder();
         QDir().mkpath(carpeta_);
     }
     void TearDown() override {
-        DB_Dll& g = gDB();
-        if (g.gCnn.State() == ado::adStateOpen) g.gCnn.Close();
-        g.gOpenFlag = false;
+        support::CerrarConexionPrincipal();
         guard_.reset();
     }
 
