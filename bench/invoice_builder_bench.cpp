@@ -229,7 +229,8 @@ void BM_FacturaCompleta(benchmark::State& state) {
         const double cpuInicio = SegundosCpu();
         const bool completo = GeneraAuxiliarComprobantes(tc, QStringLiteral("0001"), QStringLiteral("00000201"),
                                                          QStringLiteral("B"), QStringLiteral("0"), 3, QString(), QString(),
-                                                         QString(), QString(), QString(), QString(), QString());
+                                                         QString(), QString(), QString(), QString(), QString()) ==
+                              ResultadoComprobantes::Listo;
         cpu += SegundosCpu() - cpuInicio;
         const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count();
         total += s;

@@ -65,7 +65,13 @@ void ImpresionDocumento::AgregarFormula(const QString& formula) {
 }
 
 void ImpresionDocumento::AgregarTermino(const QString& termino) {
-    FormulaSeleccion += (FormulaSeleccion.trimmed().isEmpty() ? QString() : QStringLiteral(" AND ")) + termino;
+    if (FormulaSeleccion.trimmed().isEmpty()) {
+        FormulaSeleccion += termino;
+    } else {
+        if (formulaDelLlamador_) FormulaSeleccion = QLatin1Char('(') + FormulaSeleccion + QLatin1Char(')');
+        FormulaSeleccion += QStringLiteral(" AND ") + termino;
+    }
+    formulaDelLlamador_ = false;
 }
 
 QString ImpresionDocumento::ClaveEquipo() const { return ClaveEquipoImpresion(); }

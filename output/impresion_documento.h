@@ -21,7 +21,8 @@ public:
     ImpresionDocumento(QStringList& orden, QString& seleccion, QStringList& extra, int& destino, int& todos,
                        QString& fecha, QString& formulario, int& contable, int& unaCopia)
         : OrdenCampos(orden), FormulaSeleccion(seleccion), FormulasExtra(extra), Destino(destino),
-          ImprimeTodos(todos), Fecha(fecha), Formulario(formulario), EsContable(contable), UnaCopia(unaCopia) {}
+          ImprimeTodos(todos), Fecha(fecha), Formulario(formulario), EsContable(contable), UnaCopia(unaCopia),
+          formulaDelLlamador_(!seleccion.trimmed().isEmpty()) {}
 
     // ---- the call --------------------------------------------------------------
     QString TC, IdComprobante, IdComplemento;
@@ -74,13 +75,27 @@ public:
     void Paso(F&& f) {
         if (!paso_(std::forward<F>(f))) throw Salir{};
     }
+    // The same for a statement the print cannot do without (the terms that
+    // restrict the selection to the document and the workstation): when it
+    // fails, nothing prints, whatever the operator answers (Ignore included).
+    template <class F>
+    void PasoObligatorio(F&& f) {
+        bool hecho = false;
+        Paso([&] {
+            std::forward<F>(f)();
+            hecho = true;
+        });
+        if (!hecho) throw Salir{};
+    }
     // TC as received, compared without regard to letter case.
     bool TipoEs(std::initializer_list<const char*> tipos) const;
     // TC trimmed, compared likewise.
     bool TipoRecortadoEs(std::initializer_list<const char*> tipos) const;
     // Appends a formula assignment to the run's formulas.
     void AgregarFormula(const QString& formula);
-    // Appends a term to the selection formula (" AND " between terms).
+    // Appends a term to the selection formula (" AND " between terms). The
+    // caller's own formula is put in parentheses before the first term joins
+    // it, so that an OR in it keeps its meaning.
     void AgregarTermino(const QString& termino);
     // The workstation key of the work rows.
     QString ClaveEquipo() const;
@@ -89,6 +104,7 @@ public:
 private:
     struct Salir {};
     PasosSalida paso_{QStringLiteral("ImprimirComprobante")};
+    bool formulaDelLlamador_;  // FormulaSeleccion still holds the caller's formula alone
 };
 
 // A value between apostrophes, its apostrophes doubled: how every value

@@ -48,6 +48,7 @@ void ImprimirPorTipoComprobante(QString& TC, QString& Comprobante, QString& Cuen
                                   "interrumpió.")
                        .arg(Documento(TC, Comprobante)));
             return;
+        case ResultadoRecibo::BaseOcupada: return;  // the builder told the operator
         }
         ImprimirComprobante(TC, Comprobante, QStringLiteral("0"), pago ? QStringLiteral("LiqOPG") : TC.trimmed(),
                             ordenCampos, seleccion, formulasRecibo, destino, imprimeTodos, fechaVacia, formulario,
@@ -65,13 +66,14 @@ void ImprimirPorTipoComprobante(QString& TC, QString& Comprobante, QString& Cuen
 
     // 6. Every other type: the invoice builder, then the print with the type
     // trimmed (the selection pads it again for the work rows).
-    const bool completo = GeneraAuxiliarComprobantes(TC, sucursal, numero, letra, QStringLiteral("0"), 3, QString(),
-                                                     QString(), QString(), QString(), QString(), QString(), QString(),
-                                                     false);
-    if (!completo) {
-        Avisar(QStringLiteral("El comprobante %1 no se imprime: no se pudieron preparar todos sus datos de impresión "
-                              "(el detalle quedó en el registro de errores).")
-                   .arg(Documento(TC, Comprobante)));
+    switch (GeneraAuxiliarComprobantes(TC, sucursal, numero, letra, QStringLiteral("0"), 3, QString(), QString(),
+                                       QString(), QString(), QString(), QString(), QString(), false)) {
+    case ResultadoComprobantes::Listo: break;
+    case ResultadoComprobantes::SinComprobantes:
+        Avisar(QStringLiteral("No se encontró el comprobante %1: no hay nada que imprimir.").arg(Documento(TC, Comprobante)));
+        return;
+    case ResultadoComprobantes::Abandonado:   // the operator chose to cancel
+    case ResultadoComprobantes::BaseOcupada:  // the builder told the operator
         return;
     }
     ImprimirComprobante(TC.trimmed(), Comprobante, QStringLiteral("0"), TC.trimmed(), ordenCampos, seleccion,

@@ -11,7 +11,12 @@
 // builder for the account Cuenta; purchase invoices ("FCC") build nothing and
 // select the account; every other type is built by the invoice builder (which
 // leaves TC padded to four characters) and printed with its type trimmed.
-// Fecha reaches the print only for "FCC". A builder that could not complete
-// the work table prints nothing: the operator is told. The number is cut into
-// its parts by position; a shorter one gives shorter or empty parts.
+// Fecha reaches the print only for "FCC". The number is cut into its parts by
+// position; a shorter one gives shorter or empty parts.
+//
+// The document prints even when a step of its builder failed (the failure is
+// in the error log). It does not print when the builder found no document or
+// no data for it (the operator is told), when the operator abandoned the
+// preparation (Abort at a receipt's error, Yes to the cancel question), or
+// when the database stayed locked (the builder told the operator).
 void ImprimirPorTipoComprobante(QString& TC, QString& Comprobante, QString& Cuenta, QString& Fecha);

@@ -31,7 +31,7 @@ void ImpresionDocumento::SeleccionYReporte() {
     };
     // The document's own rows of this workstation's work table.
     auto terminoDocumento = [&] {
-        Paso([&] {
+        PasoObligatorio([&] {
             AgregarTermino(QStringLiteral("{V_MV_CPTE.IDCOMPROBANTE} = ") + id + QStringLiteral(" AND {V_MV_CPTE.IDCOMPLEMENTO} = ") +
                            ComplementoEnFormula(IdComplemento) + QStringLiteral(" AND {Aux_MV_CPte.USUARIO} = ") +
                            EntreApostrofes(ClaveEquipo()));
@@ -100,8 +100,10 @@ void ImpresionDocumento::SeleccionYReporte() {
             if (unico) AgregarTermino(QStringLiteral(" {V_MV_CPTE.IDCOMPROBANTE} = ") + id);
         } else {
             if (unico)
-                AgregarTermino(QStringLiteral(" {V_MV_CPTE.IDCOMPROBANTE} = ") + id + QStringLiteral(" and {AUX_MV_CPTE.USUARIO} = ") +
-                               EntreApostrofes(ClaveEquipo()));
+                PasoObligatorio([&] {
+                    AgregarTermino(QStringLiteral(" {V_MV_CPTE.IDCOMPROBANTE} = ") + id +
+                                   QStringLiteral(" and {AUX_MV_CPTE.USUARIO} = ") + EntreApostrofes(ClaveEquipo()));
+                });
             reporte(claveTipoLetra);
         }
     } else if (TipoRecortadoEs({"PG", "PGFP"})) {
@@ -112,9 +114,9 @@ void ImpresionDocumento::SeleccionYReporte() {
             reporte(ClaveRecibida);
         } else {
             AgregarTermino(QStringLiteral("{AUX_MV_CPTE.TC} = ") + tcRelleno);
-            AgregarTermino(QStringLiteral("{AUX_MV_CPTE.USUARIO} = ") + EntreApostrofes(ClaveEquipo()));
+            PasoObligatorio([&] { AgregarTermino(QStringLiteral("{AUX_MV_CPTE.USUARIO} = ") + EntreApostrofes(ClaveEquipo())); });
             if (unico)
-                Paso([&] {
+                PasoObligatorio([&] {
                     AgregarTermino(QStringLiteral(" {AUX_MV_CPTE.IDCOMPROBANTE} = ") + id +
                                    QStringLiteral(" AND {AUX_MV_CPTE.IDCOMPLEMENTO} = ") + ComplementoEnFormula(IdComplemento));
                 });
@@ -123,11 +125,11 @@ void ImpresionDocumento::SeleccionYReporte() {
     } else if (TipoRecortadoEs({"CB", "CBCT", "CBFP"})) {
         OrdenCampos = QStringList{QString()};
         AgregarTermino(QStringLiteral(" {AUX_MV_CPTE.TC} = ") + tcRelleno);
-        Paso([&] {
+        PasoObligatorio([&] {
             AgregarTermino(QStringLiteral(" {AUX_MV_CPTE.IDCOMPROBANTE} = ") + id +
                            QStringLiteral(" AND {AUX_MV_CPTE.IDCOMPLEMENTO} = ") + ComplementoEnFormula(IdComplemento));
         });
-        AgregarTermino(QStringLiteral(" {AUX_MV_CPTE.USUARIO} = ") + EntreApostrofes(ClaveEquipo()));
+        PasoObligatorio([&] { AgregarTermino(QStringLiteral(" {AUX_MV_CPTE.USUARIO} = ") + EntreApostrofes(ClaveEquipo())); });
         reporte(claveTipoLetra);
     } else if (TipoRecortadoEs({"AutOt"})) {
         AgregarTermino(QStringLiteral(" {V_MV_CPTE.TC} = ") + EntreApostrofes(frame::FormatoCodigo(QStringLiteral("OT"), 4)));

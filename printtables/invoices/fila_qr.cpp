@@ -72,7 +72,8 @@ qr::ValoresQR ValoresQRDocumento(ImpresionComprobantes& imp) {
     imp.Paso(kPaso, [&] { v[qr::kCuit] = SinSeparadores(Cfg(QStringLiteral("CUIT"))); });
     imp.Paso(kPaso, [&] { v[qr::kPuntoVenta] = rt::Variant(long(rt::CLng(rt::Variant(imp.Sucursal)))); });
     imp.Paso(kPaso, [&] {
-        v[qr::kTipoComprobante] = rt::Variant(long(TipoComprobanteAFIP(imp.TC, imp.Letra, imp.EsFCE)));
+        v[qr::kTipoComprobante] = rt::Variant(
+            long(TipoComprobanteAFIP(frame::ValorSinNulo(imp.CampoDocumento(QStringLiteral("CodCpteAfip"))))));
     });
     imp.Paso(kPaso, [&] { v[qr::kNumero] = rt::Variant(long(rt::CLng(rt::Variant(imp.Numero)))); });
     imp.Paso(kPaso, [&] {

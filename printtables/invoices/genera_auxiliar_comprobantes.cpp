@@ -3,6 +3,7 @@
 #include "db/db_dll.h"
 #include "frame/config.h"
 #include "frame/startup_suite.h"
+#include "printtables/invoices/base_ocupada.h"
 #include "printtables/invoices/clave_equipo.h"
 #include "printtables/invoices/encabezado_pie.h"
 #include "printtables/invoices/impresion_comprobantes.h"
@@ -30,33 +31,37 @@ void PasosDocumento(ImpresionComprobantes& imp, bool retail) {
 
 }  // namespace
 
-bool GeneraAuxiliarComprobantes(db::Ref<QString> TC, const QString& SucursalDesde, const QString& NumeroDesde,
-                                const QString& LetraDesde, const QString& IdComplementoDesde,
-                                std::int16_t RenglonesTitulo, const QString& SucursalHasta,
-                                const QString& NumeroHasta, const QString& LetraHasta,
-                                const QString& IdComplementoHasta, const QString& ListaIds,
-                                const QString& ListaComprobantes, const QString& IdTarea, bool Acumular) {
+ResultadoComprobantes GeneraAuxiliarComprobantes(db::Ref<QString> TC, const QString& SucursalDesde,
+                                                 const QString& NumeroDesde, const QString& LetraDesde,
+                                                 const QString& IdComplementoDesde, std::int16_t RenglonesTitulo,
+                                                 const QString& SucursalHasta, const QString& NumeroHasta,
+                                                 const QString& LetraHasta,
+                                                 const QString& IdComplementoHasta, const QString& ListaIds,
+                                                 const QString& ListaComprobantes, const QString& IdTarea,
+                                                 bool Acumular) {
     ImpresionComprobantes imp;
     imp.RenglonesTitulo = RenglonesTitulo;
     imp.IdTarea = IdTarea;
     imp.ClaveEquipo = ClaveEquipoImpresion();
     const bool todo = EsSeleccionTodo(*TC);
 
-    // 1. Settings of the call: logo position (per document under "Todo"),
-    //    hidden work-order hours, the retail section of delivery notes.
-    if (!todo) imp.Paso(QStringLiteral("PosicionLogo"), [&] { imp.PosicionLogo = PosicionLogo(*TC, false); });
-    imp.NoMostrarImportesEnOT = imp.Condicion(QStringLiteral("NoMostrarImportesEnOT"), [] {
-        return EsSiSinRecortar(Cfg(QStringLiteral("NoMostrarImportesEnOT")));
-    });
-    const bool retail =
-        imp.Condicion(QStringLiteral("RETAIL"), [] { return EsSiSinRecortar(Cfg(QStringLiteral("RETAIL"))); });
-
-    // 2. The type code in its four-character form.
-    *TC = frame::FormatoCodigo(*TC, 4);
-    imp.TC = *TC;
-
-    imp.IniciarTransaccion();
+    long documentosImpresos = 0;
     try {
+        // 1. Settings of the call: logo position (per document under "Todo"),
+        //    hidden work-order hours, the retail section of delivery notes.
+        if (!todo) imp.Paso(QStringLiteral("PosicionLogo"), [&] { imp.PosicionLogo = PosicionLogo(*TC, false); });
+        imp.NoMostrarImportesEnOT = imp.Condicion(QStringLiteral("NoMostrarImportesEnOT"), [] {
+            return EsSiSinRecortar(Cfg(QStringLiteral("NoMostrarImportesEnOT")));
+        });
+        const bool retail =
+            imp.Condicion(QStringLiteral("RETAIL"), [] { return EsSiSinRecortar(Cfg(QStringLiteral("RETAIL"))); });
+
+        // 2. The type code in its four-character form.
+        *TC = frame::FormatoCodigo(*TC, 4);
+        imp.TC = *TC;
+
+        imp.IniciarTransaccion();
+
         // 3-4. The documents of the selection.
         SeleccionComprobantes s{*TC,         SucursalDesde, NumeroDesde, LetraDesde, IdComplementoDesde, SucursalHasta,
                                 NumeroHasta, LetraHasta,    IdComplementoHasta, ListaIds, ListaComprobantes};
@@ -76,28 +81,38 @@ bool GeneraAuxiliarComprobantes(db::Ref<QString> TC, const QString& SucursalDesd
 
         // 6. Document by document.
         const QString tcLlamada = *TC;
-        bool primero = true;
         while (imp.Condicion(QStringLiteral("Comprobantes"),
                              [&] { return documentos.State() == ado::adStateOpen && !documentos.EOF(); })) {
             imp.ReiniciarDocumento();
             if (todo) imp.TC = tcLlamada;
             imp.Documento = &documentos;
             LeerValoresDocumento(imp, todo);
-            if (todo && primero) *TC = imp.TC;
-            primero = false;
+            if (todo && documentosImpresos == 0) *TC = imp.TC;
+            ++documentosImpresos;
             PasosDocumento(imp, retail);
             imp.Documento = nullptr;
             if (!imp.Paso(QStringLiteral("Comprobantes"), [&] { documentos.MoveNext(); })) break;
         }
+
+        // 7. End: the rows committed, then the item rows that could not be
+        //    written told once.
+        imp.TerminarTransaccion();
+        imp.Paso(QStringLiteral("InsertaItems"), [&] { AvisaItemsNoImpresos(imp); });
     } catch (const ImpresionCancelada&) {
         // The rows written so far stay, as the operator saw them.
-        imp.TerminarTransaccion();
-        return false;
+        try {
+            imp.TerminarTransaccion();
+        } catch (const BaseBloqueada&) {
+            imp.DeshacerTransaccion();
+        }
+        return ResultadoComprobantes::Abandonado;
+    } catch (const BaseBloqueada&) {
+        imp.Documento = nullptr;
+        imp.DeshacerTransaccion();
+        imp.CamposSQL.clear();
+        AvisarBaseOcupada();
+        return ResultadoComprobantes::BaseOcupada;
     }
-
-    // 7. End.
-    imp.TerminarTransaccion();
-    imp.Paso(QStringLiteral("InsertaItems"), [&] { AvisaItemsNoImpresos(imp); });
     imp.CamposSQL.clear();
-    return imp.Completo();
+    return documentosImpresos > 0 ? ResultadoComprobantes::Listo : ResultadoComprobantes::SinComprobantes;
 }

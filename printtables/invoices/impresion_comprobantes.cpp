@@ -3,6 +3,7 @@
 #include "db/db_dll.h"
 #include "db/error_log.h"
 #include "db/sql_literals.h"
+#include "printtables/invoices/base_ocupada.h"
 #include "frame/error_dialog.h"
 #include "platform/ui/operator.h"
 
@@ -84,8 +85,7 @@ bool ImpresionComprobantes::Ejecutar(const QString& sql, const QString& paso) {
     if (db.EjecutaConsultaSQL(texto)) return true;
     const ado::Errors& errores = db.gCnn.Errors();
     if (errores.Count() > 0) {
-        const ado::ErrorItem& e = errores.Item(0);
-        RegistrarFallo(rt::RuntimeError(e.Number, e.Description), paso);
+        RegistrarFallo(ado::AdoError(errores.Item(0)), paso);
     } else {
         RegistrarFallo(rt::RuntimeError(0, QStringLiteral("la sentencia no se ejecutó")), paso);
     }
@@ -104,6 +104,7 @@ void ImpresionComprobantes::RegistrarFallo(const rt::RuntimeError& error, const 
     } catch (const std::exception&) {
         // The line is lost; the failure still counts.
     }
+    if (EsBaseOcupada(error)) throw BaseBloqueada{};
 }
 
 void ImpresionComprobantes::IniciarTransaccion() {
@@ -111,15 +112,27 @@ void ImpresionComprobantes::IniciarTransaccion() {
     try {
         gDB().gCnn.BeginTrans();
         enTransaccion_ = true;
-    } catch (const rt::RuntimeError&) {
-        // The rows are then written one commit each.
+    } catch (const rt::RuntimeError& e) {
+        // The rows are then written one commit each, unless the database is
+        // locked: then none could be.
+        if (EsBaseOcupada(e)) RegistrarFallo(e, QStringLiteral("BeginTrans"));
     }
 }
 
 void ImpresionComprobantes::TerminarTransaccion() {
     if (!enTransaccion_) return;
-    enTransaccion_ = false;
     Paso(QStringLiteral("CommitTrans"), [] { gDB().gCnn.CommitTrans(); });
+    enTransaccion_ = false;
+}
+
+void ImpresionComprobantes::DeshacerTransaccion() {
+    if (!enTransaccion_) return;
+    enTransaccion_ = false;
+    try {
+        gDB().gCnn.RollbackTrans();
+    } catch (const rt::RuntimeError&) {
+        // A transaction the engine already ended: nothing is left to undo.
+    }
 }
 
 int ImpresionComprobantes::Preguntar(const QString& mensaje, int estilo, const QString& titulo) {

@@ -4,8 +4,10 @@
 //
 // Error rule: a step that fails is passed over and the run goes on with the
 // next one; every failure is written to the program's error log under the
-// routine name "GeneraAuxiliarComprobantes" and leaves the work tables
-// incomplete (Completo() false). A failed condition counts as false.
+// routine name "GeneraAuxiliarComprobantes" and counted (Completo() false),
+// but the document still prints. A failed condition counts as false. The one
+// failure that stops the run is a database kept locked by another program
+// (base_ocupada.h): it raises BaseBloqueada at once.
 //
 // The rows are written one statement each inside one transaction of the
 // main connection, so that the workstation's rows change at once and each
@@ -27,6 +29,11 @@
 // Raised when the operator answers Yes to the cancel question: the builder
 // leaves at once. Not an error, so no step passes it over.
 struct ImpresionCancelada {};
+
+// Raised when a statement failed because another program kept the database
+// locked past the command time-out: the builder rolls back and stops. Not an
+// error either, so no step passes it over.
+struct BaseBloqueada {};
 
 class ImpresionComprobantes {
 public:
@@ -82,13 +89,13 @@ public:
     // Its values go in bound: the caller sets the rest and calls Update.
     void NuevaFila(ado::Recordset& rs, const QString& tabla, const QString& tipo = QString()) const;
     // Runs an action statement through the database object; a failure is
-    // logged. Returns whether it ran.
+    // logged (a lock time-out raises BaseBloqueada). Returns whether it ran.
     bool Ejecutar(const QString& sql, const QString& paso);
 
     // ---- error rule --------------------------------------------------------------
     // Runs f(); a runtime error (or another failure of the step) is logged and
-    // passed over. Returns whether f ran to its end. The cancel answer and the
-    // end of the program pass through.
+    // passed over. Returns whether f ran to its end. The cancel answer, a
+    // locked database and the end of the program pass through.
     template <class F>
     bool Paso(const QString& paso, F&& f) {
         try {
@@ -96,8 +103,6 @@ public:
             return true;
         } catch (const rt::RuntimeError& e) {
             RegistrarFallo(e, paso);
-        } catch (const ImpresionCancelada&) {
-            throw;
         } catch (const std::exception& e) {
             if (EsFinDelPrograma(e)) throw;
             RegistrarFallo(rt::RuntimeError(0, QString::fromLocal8Bit(e.what())), paso);
@@ -111,15 +116,21 @@ public:
         Paso(paso, [&] { resultado = std::forward<F>(prueba)(); });
         return resultado;
     }
+    // Writes the failure to the error log and counts it; a lock time-out
+    // then raises BaseBloqueada.
     void RegistrarFallo(const rt::RuntimeError& error, const QString& paso);
     bool Completo() const { return fallos_ == 0; }
     int Fallos() const { return fallos_; }
 
     // ---- transaction and operator questions -----------------------------------------
-    // Opens the run's transaction (without one when it cannot be opened).
+    // Opens the run's transaction (without one when it cannot be opened; a
+    // lock time-out raises BaseBloqueada).
     void IniciarTransaccion();
-    // Commits it; a failed commit is logged. Nothing when none is open.
+    // Commits it; a failed commit is logged (a lock time-out raises
+    // BaseBloqueada with the transaction still open). Nothing when none is open.
     void TerminarTransaccion();
+    // Rolls it back, whatever fails. Nothing when none is open.
+    void DeshacerTransaccion();
     // A message box asked with the rows written so far committed.
     int Preguntar(const QString& mensaje, int estilo, const QString& titulo);
     // Where a row loop may stop: takes up the host's cancel request and, when

@@ -39,6 +39,20 @@ QString FormateaNroAS400(const QString& Texto, int Enteros, int Decimales) {
     return entero + decimales.trimmed();
 }
 
-int TipoComprobanteAFIP(const QString&, const QString&, bool) { return 0; }
+namespace {
 
-int TipoDocumentoAFIP(const QString&) { return 0; }
+int CodigoAFIP(const QString& texto) {
+    const QString t = texto.trimmed();
+    if (t.isEmpty()) return 0;
+    for (QChar c : t)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9')) return 0;
+    bool ok = false;
+    const int n = t.toInt(&ok);
+    return ok && n <= 32767 ? n : 0;
+}
+
+}  // namespace
+
+int TipoComprobanteAFIP(const QString& CodCpteAfip) { return CodigoAFIP(CodCpteAfip); }
+
+int TipoDocumentoAFIP(const QString& documentotipo) { return CodigoAFIP(documentotipo); }

@@ -12,7 +12,10 @@
 // "-5" -> "-000000000000500", "-0,5" -> "-000000000000050".
 QString FormateaNroAS400(const QString& Texto, int Enteros, int Decimales);
 
-// The authority's voucher type of a document, and its code of a receiver's
-// document type. This system keeps no table of either: both are 0.
-int TipoComprobanteAFIP(const QString& TC, const QString& Letra, bool EsFCE);
+// The authority's voucher type of a document and its code of the receiver's
+// document type, taken from the codes the document stores: the voucher code
+// CodCpteAfip and the receiver's documentotipo. A code is its whole number
+// when the text, trimmed, is made of digits alone ("006" is 6); an empty
+// text, any other text and a number past the Integer range give 0.
+int TipoComprobanteAFIP(const QString& CodCpteAfip);
 int TipoDocumentoAFIP(const QString& documentotipo);

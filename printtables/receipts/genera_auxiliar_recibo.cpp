@@ -3,6 +3,7 @@
 #include "db/db_dll.h"
 #include "frame/config.h"
 #include "platform/suite/utilidades.h"
+#include "printtables/invoices/base_ocupada.h"
 #include "printtables/invoices/clave_equipo.h"
 #include "printtables/receipts/clasificar_asiento.h"
 #include "printtables/receipts/columnas_aplicado.h"
@@ -26,9 +27,10 @@ void Preparar(Recibo& r) {
 void Limpiar(Recibo& r) {
     QString sql = QStringLiteral("DELETE FROM AUX_MV_CPTE WHERE USUARIO = ") + Literal(r.clave);
     r.manejador.paso([&] {
-        if (!gDB().EjecutaConsultaSQL(sql) && gDB().gCnn.Errors().Count() > 0)
-            r.manejador.aviso(QStringLiteral("No se borraron los renglones anteriores: ") +
-                              gDB().gCnn.Errors().Item(0).Description);
+        if (gDB().EjecutaConsultaSQL(sql) || gDB().gCnn.Errors().Count() == 0) return;
+        const ado::ErrorItem& e = gDB().gCnn.Errors().Item(0);
+        if (EsBaseOcupada(e)) r.manejador.baseOcupada(e.Description);
+        r.manejador.aviso(QStringLiteral("No se borraron los renglones anteriores: ") + e.Description);
     });
     QString aux = QStringLiteral("SELECT TOP 1 * FROM AUX_MV_CPTE ");
     r.manejador.paso([&] { gDB().AbrirRecordset(aux, r.rsAux, nullptr, ado::adOpenDynamic, ado::adLockOptimistic); });
@@ -107,6 +109,9 @@ ResultadoRecibo GeneraAuxiliarRecibo_PagoCobranza(const QString& TC, const QStri
         AgregarFormulas(r, Formulas);
     } catch (const ReciboAbandonado&) {
         return ResultadoRecibo::Abandonado;
+    } catch (const ReciboBaseOcupada&) {
+        AvisarBaseOcupada();
+        return ResultadoRecibo::BaseOcupada;
     }
     return ResultadoRecibo::Completo;
 }

@@ -14,6 +14,8 @@ enum class ResultadoRecibo {
     Completo,    // every row written and the twelve formulas appended
     SinDatos,    // neither applied documents nor journal lines: no row, no formula
     Abandonado,  // the operator left at an error: the rows are partial, print nothing
+    BaseOcupada, // a statement found the database locked past the command time-out: the
+                 // builder stopped there and told the operator; print nothing
 };
 
 // Sucursal, Numero and Letra are the three parts of the 13-character number;
@@ -21,6 +23,11 @@ enum class ResultadoRecibo {
 // keeps its element 0 and receives elements 1 to 12; Copias counts the
 // copies to prepare; Renglones is the number of body rows of a page (-1: no
 // filler rows).
+//
+// A statement that fails because another program kept the database locked
+// past the command time-out stops the builder at once (no error dialog, no
+// wait at each later statement): the operator is told once that nothing was
+// printed.
 ResultadoRecibo GeneraAuxiliarRecibo_PagoCobranza(const QString& TC, const QString& Sucursal, const QString& Numero,
                                                   const QString& Letra, const QString& Cuenta, QStringList& Formulas,
                                                   std::int32_t Copias, std::int32_t Renglones);

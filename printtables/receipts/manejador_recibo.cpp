@@ -4,6 +4,7 @@
 #include "frame/error_dialog.h"
 #include "platform/ado/ado.h"
 #include "platform/ui/operator.h"
+#include "printtables/invoices/base_ocupada.h"
 
 namespace recibo {
 
@@ -25,7 +26,14 @@ const QString& ManejadorRecibo::rutina() {
 
 void ManejadorRecibo::aviso(const QString& texto) const { Registrar(QStringLiteral("Aviso: ") + texto); }
 
+void ManejadorRecibo::baseOcupada(const QString& descripcion) const {
+    Registrar(QStringLiteral("Ha ocurrido el Siguiente Error (") + QString::number(kNativoBloqueo) + QStringLiteral(") ") +
+              descripcion.trimmed());
+    throw ReciboBaseOcupada{};
+}
+
 int ManejadorRecibo::responder(const rt::RuntimeError& e) const {
+    if (EsBaseOcupada(e)) baseOcupada(e.Description);
     if (e.Number == ado::DB_E_ERRORSINCOMMAND || e.Number == kVentanaNoModal) {
         Registrar(QStringLiteral("Ha ocurrido el Siguiente Error (") + QString::number(e.Number) + QStringLiteral(") ") +
                   e.Description.trimmed());

@@ -6,6 +6,8 @@
 //     name: Retry runs the step again, Ignore goes on with the next step, any
 //     other answer abandons the receipt (paso() then throws ReciboAbandonado,
 //     which the builder catches).
+//   - a database kept locked past the command time-out (base_ocupada.h) is
+//     written to the error log and throws ReciboBaseOcupada at once.
 // Ordinary missing data is no error: aviso() writes a warning line to the
 // error log and the step goes on as Ignore would have.
 #pragma once
@@ -18,6 +20,7 @@
 namespace recibo {
 
 struct ReciboAbandonado {};
+struct ReciboBaseOcupada {};
 
 class ManejadorRecibo {
 public:
@@ -30,6 +33,9 @@ public:
     }
 
     void aviso(const QString& texto) const;
+    // A statement of the builder that failed on a locked database: logged,
+    // then ReciboBaseOcupada.
+    [[noreturn]] void baseOcupada(const QString& descripcion) const;
 
     static const QString& rutina();
 

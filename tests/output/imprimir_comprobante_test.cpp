@@ -89,9 +89,10 @@ INSTANTIATE_TEST_SUITE_P(
                       "", "RM-R.rpt", ""},
         // Every delivery note of every workstation.
         CasoSeleccion{"RM", "000100000012R", "RM", 1, "", " {V_MV_CPTE.TC} = 'RM  '", "", "RM-R.rpt", ""},
-        // A caller's formula is extended; a quote in the number stays inside its literal.
+        // A caller's formula is put in parentheses and extended; a quote in the
+        // number stays inside its literal.
         CasoSeleccion{"RM", "0001'0000012R", "RM", 0, "{V_MV_CPTE.NUMERO} <> ''",
-                      "{V_MV_CPTE.NUMERO} <> '' AND  {V_MV_CPTE.TC} = 'RM  ' AND {V_MV_CPTE.IDCOMPROBANTE} = "
+                      "({V_MV_CPTE.NUMERO} <> '') AND  {V_MV_CPTE.TC} = 'RM  ' AND {V_MV_CPTE.IDCOMPROBANTE} = "
                       "'0001''0000012R' AND {V_MV_CPTE.IDCOMPLEMENTO} = 0 AND {Aux_MV_CPte.USUARIO} = '%1'",
                       "", "RM-R.rpt", ""},
         CasoSeleccion{"OP", kId, "OP", 0, "",
@@ -207,17 +208,42 @@ TEST_F(DocumentoTest, PieDePagoDeUnaFacturaPagadaEnEfectivo) {
                                        QStringLiteral("-> (Gracias)'"));
 }
 
-TEST_F(DocumentoTest, UnComplementoQueNoEsNumeroNoEntraEnLaFormula) {
-    plantillas({"RM-R.rpt"});
-    op.boxAnswers = {ui::vbIgnore};
+// The terms that restrict the selection to the document and this
+// workstation cannot be left out: when one cannot be built, nothing prints,
+// whatever the operator answers at the error.
+struct CasoTermino {
+    const char* nombre;
+    const char* tc;
+    const char* clave;
+    const char* complemento;
+    std::vector<int> respuestas;
+};
+
+class TerminoImposible : public DocumentoTest, public ::testing::WithParamInterface<CasoTermino> {};
+
+TEST_P(TerminoImposible, NadaSeImprime) {
+    const CasoTermino& c = GetParam();
+    plantillas({"RM-R.rpt", "CB-X.rpt", "LiqOPG.rpt", "AutOT.rpt"});
+    op.boxAnswers.assign(c.respuestas.begin(), c.respuestas.end());
     QStringList orden{QString()}, extra{QString()};
     QString seleccion, fecha, formulario;
     int destino = 0, todos = 0, contable = 0, una = 0;
-    ImprimirComprobante(QStringLiteral("RM"), QStringLiteral("000100000012R"), QStringLiteral("0 OR 1=1"),
-                        QStringLiteral("RM"), orden, seleccion, extra, destino, todos, fecha, formulario, contable, una);
-    ASSERT_EQ(op.boxes.size(), 1u);
-    EXPECT_TRUE(op.boxes[0].title.contains(QStringLiteral("ImprimirComprobante")));
-    EXPECT_EQ(seleccion, QStringLiteral(" {V_MV_CPTE.TC} = 'RM  '"));  // the document's terms were skipped
+    ImprimirComprobante(QString::fromLatin1(c.tc), QString::fromLatin1(kId), QString::fromLatin1(c.complemento),
+                        QString::fromLatin1(c.clave), orden, seleccion, extra, destino, todos, fecha, formulario,
+                        contable, una);
+    ASSERT_EQ(op.boxes.size(), c.respuestas.size());
+    for (const ui::AskedBox& b : op.boxes) EXPECT_TRUE(b.title.contains(QStringLiteral("ImprimirComprobante")));
+    EXPECT_TRUE(impresor.llamadas.empty()) << impresor.Miembros(true).join(QLatin1Char(' ')).toStdString();
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Complementos, TerminoImposible,
+    ::testing::Values(CasoTermino{"OrIgnorado", "RM", "RM", "0 OR 1=1", {ui::vbIgnore}},
+                      CasoTermino{"DecimalReintentadoEIgnorado", "RM", "RM", "1.5", {ui::vbRetry, ui::vbIgnore}},
+                      CasoTermino{"DesbordeAbortado", "RM", "RM", "99999999999999999999", {ui::vbAbort}},
+                      CasoTermino{"ReciboIgnorado", "CB", "CB", "0 OR 1=1", {ui::vbIgnore}},
+                      CasoTermino{"PagoIgnorado", "PG", "LiqOPG", "x", {ui::vbIgnore}},
+                      CasoTermino{"AutorizacionIgnorada", "AutOt", "AutOt", "0 OR 1=1", {ui::vbIgnore}}),
+    [](const auto& info) { return std::string(info.param.nombre); });
 
 }  // namespace

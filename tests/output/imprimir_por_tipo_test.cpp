@@ -60,11 +60,6 @@ INSTANTIATE_TEST_SUITE_P(
                  " {V_MV_CPTE.TC} = 'RM  ' AND {V_MV_CPTE.IDCOMPROBANTE} = '000100000012R' AND "
                  "{V_MV_CPTE.IDCOMPLEMENTO} = 0 AND {Aux_MV_CPte.USUARIO} = '%1'",
                  true},
-        // A short number is cut by position: no letter, a shorter number.
-        CasoTipo{"RM", "0001000000", "", "RM  ", "RM-.rpt",
-                 " {V_MV_CPTE.TC} = 'RM  ' AND {V_MV_CPTE.IDCOMPROBANTE} = '0001000000' AND "
-                 "{V_MV_CPTE.IDCOMPLEMENTO} = 0 AND {Aux_MV_CPte.USUARIO} = '%1'",
-                 false},
         CasoTipo{"FC", "000100000101A", "", "FC  ", "Comprobante.rpt",
                  " {V_MV_CPTE.TC} = 'FC  ' AND {V_MV_CPTE.IDCOMPROBANTE} = '000100000101A' AND "
                  "{V_MV_CPTE.IDCOMPLEMENTO} = 0 AND {Aux_MV_CPte.USUARIO} = '%1'",
@@ -81,11 +76,11 @@ INSTANTIATE_TEST_SUITE_P(
                  true},
         // A purchase invoice fills nothing and selects its account, trimmed and quoted.
         CasoTipo{"FCC", "000300001001A", " 2110001 ", "FCC", "FCC-A.rpt",
-                 "{C_MV_CPTE.CUENTA}= '2110001' AND {C_MV_CPTE.IDCOMPROBANTE} = '000300001001A' AND "
+                 "({C_MV_CPTE.CUENTA}= '2110001') AND {C_MV_CPTE.IDCOMPROBANTE} = '000300001001A' AND "
                  "{C_MV_CPTE.TC} = 'FCC'",
                  false},
         CasoTipo{"FCC", "000300001001A", "O'Neil", "FCC", "FCC-A.rpt",
-                 "{C_MV_CPTE.CUENTA}= 'O''Neil' AND {C_MV_CPTE.IDCOMPROBANTE} = '000300001001A' AND "
+                 "({C_MV_CPTE.CUENTA}= 'O''Neil') AND {C_MV_CPTE.IDCOMPROBANTE} = '000300001001A' AND "
                  "{C_MV_CPTE.TC} = 'FCC'",
                  false}));
 
@@ -107,16 +102,38 @@ TEST_F(PorTipo, LasFormulasDelReciboSiguenALasDeLaEmpresa) {
     EXPECT_EQ(formulas.last(), QString());
 }
 
-TEST_F(PorTipo, UnaTablaDeTrabajoIncompletaNoSeImprimeYSeAvisa) {
+// A step of the builder that fails is passed over: the document prints
+// without what it would have written.
+TEST_F(PorTipo, SinCarpetaTemporalElRemitoSeImprimeSinLaImagenQR) {
+    frametest::ScopedEnv sinCarpeta{"TMPDIR", QFile::encodeName(programa.filePath(QStringLiteral("no/hay")))};
+    imprimir(QStringLiteral("RM"), QStringLiteral("000100000012R"));
+    EXPECT_TRUE(op.boxes.empty()) << op.boxes.front().prompt.toStdString();
+    ASSERT_EQ(impresor.impresos.size(), 1u);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT typeof(QR_AFIP) || length(QR_AFIP) || '/' || typeof(IMG_AFIP) || "
+                                    "length(IMG_AFIP) FROM AUX_MV_CPTEQR WHERE IDCOMPROBANTE = '000100000012R'")),
+              QStringLiteral("blob0/blob0"));
+}
+
+TEST_F(PorTipo, UnaLecturaFallidaSeSaltaYElRemitoSeImprime) {
     // The builder cannot read the observations (the database layer says so in its own box).
     exec(QStringLiteral("DROP TABLE V_MV_CPTE_Observ"));
-    op.defaultBoxAnswer = ui::vbOK;
+    op.defaultBoxAnswer = ui::vbIgnore;
     imprimir(QStringLiteral("RM"), QStringLiteral("000100000012R"));
     ASSERT_FALSE(op.boxes.empty());
-    EXPECT_EQ(op.boxes.back().prompt,
-              QStringLiteral("El comprobante RM 000100000012R no se imprime: no se pudieron preparar todos sus datos de "
-                             "impresión (el detalle quedó en el registro de errores)."));
+    for (const ui::AskedBox& b : op.boxes) EXPECT_TRUE(b.prompt.contains(QStringLiteral("V_MV_CPTE_Observ"))) << b.prompt.toStdString();
+    ASSERT_EQ(impresor.impresos.size(), 1u);
+    EXPECT_NE(filasDelPuesto(), QStringLiteral("0"));
+}
+
+// A number cut by position that names no document: the builder runs with
+// its pieces, finds nothing, and nothing prints.
+TEST_F(PorTipo, UnComprobanteQueNoExisteNoSeImprimeYSeAvisa) {
+    op.boxAnswers = {ui::vbOK};
+    imprimir(QStringLiteral("RM"), QStringLiteral("0001000000"));
+    ASSERT_EQ(op.boxes.size(), 1u);
+    EXPECT_EQ(op.boxes[0].prompt, QStringLiteral("No se encontró el comprobante RM 0001000000: no hay nada que imprimir."));
     EXPECT_TRUE(impresor.llamadas.empty());
+    EXPECT_EQ(tcFinal, QStringLiteral("RM  "));
 }
 
 TEST_F(PorTipo, UnReciboSinDatosNoSeImprimeYSeAvisa) {

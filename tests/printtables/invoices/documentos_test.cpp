@@ -18,6 +18,24 @@ namespace {
 
 const QString kFC = QStringLiteral("000100000102B");
 
+// The JSON a voucher QR image holds, read by zbarimg (written in `carpeta`
+// to be read) and Base64-decoded.
+QString LeerQR(const QByteArray& png, const QString& carpeta) {
+    const QString archivo = QDir(carpeta).filePath(QStringLiteral("leido.png"));
+    QFile f(archivo);
+    if (!f.open(QIODevice::WriteOnly)) return QStringLiteral("(no file)");
+    f.write(png);
+    f.close();
+    const QString lector = QStandardPaths::findExecutable(QStringLiteral("zbarimg"));
+    if (lector.isEmpty()) return QStringLiteral("(zbarimg is not installed: apt-get install zbar-tools)");
+    QProcess p;
+    p.start(lector, {QStringLiteral("--raw"), QStringLiteral("-q"), archivo});
+    p.waitForFinished(30000);
+    const QString texto = QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+    if (!texto.startsWith(QLatin1String(qr::kDireccionQR))) return QStringLiteral("(not a voucher QR) ") + texto;
+    return QString::fromUtf8(QByteArray::fromBase64(texto.mid(int(qstrlen(qr::kDireccionQR))).toLatin1()));
+}
+
 class DocumentoTest : public imptest::ImpresionTest {
 protected:
     void SetUp() override {
@@ -51,7 +69,8 @@ protected:
     bool Imprimir(const QString& tc, const QString& id, const QString& tarea = QString()) {
         QString t = tc;
         return GeneraAuxiliarComprobantes(t, id.mid(0, 4), id.mid(4, 8), id.mid(12, 1), QStringLiteral("0"), 3,
-                                          QString(), QString(), QString(), QString(), QString(), QString(), tarea);
+                                          QString(), QString(), QString(), QString(), QString(), QString(), tarea) ==
+               ResultadoComprobantes::Listo;
     }
 
     // The text the QR image of the document's row holds, read by a QR reader,
@@ -61,19 +80,7 @@ protected:
             QByteArray::fromHex(tmp.scalar(QStringLiteral("SELECT hex(QR_AFIP) FROM AUX_MV_CPTEQR WHERE IDCOMPROBANTE = '%1'")
                                                .arg(id))
                                     .toLatin1());
-        const QString archivo = QDir(logs.path()).filePath(QStringLiteral("leido.png"));
-        QFile f(archivo);
-        if (!f.open(QIODevice::WriteOnly)) return QStringLiteral("(no file)");
-        f.write(png);
-        f.close();
-        const QString lector = QStandardPaths::findExecutable(QStringLiteral("zbarimg"));
-        if (lector.isEmpty()) return QStringLiteral("(zbarimg is not installed: apt-get install zbar-tools)");
-        QProcess p;
-        p.start(lector, {QStringLiteral("--raw"), QStringLiteral("-q"), archivo});
-        p.waitForFinished(30000);
-        const QString texto = QString::fromUtf8(p.readAllStandardOutput()).trimmed();
-        if (!texto.startsWith(QLatin1String(qr::kDireccionQR))) return QStringLiteral("(not a voucher QR) ") + texto;
-        return QString::fromUtf8(QByteArray::fromBase64(texto.mid(int(qstrlen(qr::kDireccionQR))).toLatin1()));
+        return LeerQR(png, logs.path());
     }
 
     QTemporaryDir programa;
@@ -160,7 +167,7 @@ TEST_F(FacturaTest, RowsInPrintOrderWithTheirValues) {
               QStringLiteral("1/Caja1|ana/FC  /NO/2048/null"));
     EXPECT_EQ(JsonDelQR(kFC), QStringLiteral("{\"ver\":1,\"fecha\":\"2025-03-15\",\"cuit\":30701112223,\"ptoVta\":1,"
                                              "\"tipoCmp\":0,\"nroCmp\":102,\"importe\":1512.5,\"moneda\":\"PES\","
-                                             "\"ctz\":1,\"tipoDocRec\":0,\"nroDocRec\":20123456,\"tipoCodAut\":\"A\","
+                                             "\"ctz\":1,\"tipoDocRec\":96,\"nroDocRec\":20123456,\"tipoCodAut\":\"A\","
                                              "\"codAut\":75112233445577}"));
     EXPECT_TRUE(QDir(logs.path()).entryList({QStringLiteral("QR_*")}, QDir::Files).isEmpty());
     EXPECT_EQ(Log(), QString());
@@ -178,7 +185,7 @@ TEST_F(FacturaTest, FailedItemInsertsAreReportedOnceAndTheRestPrints) {
     Sql(QStringLiteral("CREATE TRIGGER rechaza_item BEFORE INSERT ON AUX_MV_CPTE WHEN NEW.TIPO = 'IN' "
                        "AND NEW.COLUMNA1 LIKE 'NUL%' BEGIN SELECT RAISE(ABORT, 'articulo rechazado'); END"));
     op.boxAnswers = {ui::vbOK};
-    EXPECT_FALSE(Imprimir(QStringLiteral("FC"), kFC));
+    EXPECT_TRUE(Imprimir(QStringLiteral("FC"), kFC));  // the document prints without them
     EXPECT_EQ(Filas(QStringLiteral("TIPO")), QStringLiteral("|3|M|3|IN|XX|IN|ZZ|3|M|3|OC|OC|OC"));
     ASSERT_EQ(op.boxes.size(), 1u);
     EXPECT_TRUE(op.boxes[0].prompt.contains(QStringLiteral("articulo rechazado"))) << op.boxes[0].prompt.toStdString();
@@ -257,7 +264,7 @@ TEST_F(DocumentoTest, WithoutATemporaryFolderTheRowHasEmptyQrColumnsAndTheLogo) 
     Configuracion(QStringLiteral("FORMULARIOS_LOGO_IZQUIERDA"), QStringLiteral("SI"));
     Documento(QStringLiteral("RM"), QStringLiteral("000100000012R"));
     frametest::ScopedEnv sinCarpeta{"TMPDIR", QFile::encodeName(QDir(logs.path()).filePath(QStringLiteral("no/hay")))};
-    EXPECT_FALSE(Imprimir(QStringLiteral("RM"), QStringLiteral("000100000012R")));
+    EXPECT_TRUE(Imprimir(QStringLiteral("RM"), QStringLiteral("000100000012R")));  // printed without the picture
     EXPECT_EQ(tmp.scalar(QStringLiteral("SELECT muestra_logo || '/' || typeof(QR_AFIP) || length(QR_AFIP) || '/' || "
                                         "typeof(IMG_AFIP) || length(IMG_AFIP) || '/' || length(LOGO_EMPRESA) "
                                         "FROM AUX_MV_CPTEQR")),
@@ -359,9 +366,9 @@ TEST(DemoDocumentos, InvoiceAndWorkOrderOfTheDemoPrintWithItsPictures) {
                      QStringLiteral("PLANTA"));
     frame::setEquipoPrueba(QStringLiteral("Caja1"), QStringLiteral("ana"));
     QString fc = QStringLiteral("FC"), ot = QStringLiteral("OT");
-    const bool factura = GeneraAuxiliarComprobantes(fc, QStringLiteral("0001"), QStringLiteral("00000103"), QStringLiteral("B"),
-                                                    QStringLiteral("0"), 3, QString(), QString(), QString(), QString(),
-                                                    QString(), QString(), QString());
+    const ResultadoComprobantes factura = GeneraAuxiliarComprobantes(
+        fc, QStringLiteral("0001"), QStringLiteral("00000103"), QStringLiteral("B"), QStringLiteral("0"), 3, QString(),
+        QString(), QString(), QString(), QString(), QString(), QString());
     ado::Recordset rs;
     QString sql = QStringLiteral("SELECT TIPO, SECCION, PieDePagina, COLUMNA5 FROM AUX_MV_CPTE ORDER BY ID");
     gDB().AbrirRecordset(sql, rs);
@@ -370,13 +377,14 @@ TEST(DemoDocumentos, InvoiceAndWorkOrderOfTheDemoPrintWithItsPictures) {
         filas << frame::ValorSinNulo(rs[0].Value()) + QLatin1Char(':') + frame::ValorSinNulo(rs[1].Value()) +
                      QLatin1Char(':') + frame::ValorSinNulo(rs[2].Value()) + QLatin1Char(':') + frame::ValorSinNulo(rs[3].Value());
     gDB().CierraRecordset(rs);
-    sql = QStringLiteral("SELECT IMG_AFIP FROM AUX_MV_CPTEQR WHERE IDCOMPROBANTE = '000100000103B'");
+    sql = QStringLiteral("SELECT IMG_AFIP, QR_AFIP FROM AUX_MV_CPTEQR WHERE IDCOMPROBANTE = '000100000103B'");
     gDB().AbrirRecordset(sql, rs);
     const QByteArray imagen = rs.EOF() ? QByteArray() : rs[0].Value().toBytes();
+    const QByteArray qr = rs.EOF() ? QByteArray() : rs[1].Value().toBytes();
     gDB().CierraRecordset(rs);
-    const bool orden = GeneraAuxiliarComprobantes(ot, QStringLiteral("0001"), QStringLiteral("00000003"), QStringLiteral("X"),
-                                                  QStringLiteral("0"), 3, QString(), QString(), QString(), QString(),
-                                                  QString(), QString(), QString());
+    const ResultadoComprobantes orden = GeneraAuxiliarComprobantes(
+        ot, QStringLiteral("0001"), QStringLiteral("00000003"), QStringLiteral("X"), QStringLiteral("0"), 3, QString(),
+        QString(), QString(), QString(), QString(), QString(), QString());
     sql = QStringLiteral("SELECT COUNT(*) FROM AUX_MV_CPTE WHERE TIPO = 'TA'");
     gDB().AbrirRecordset(sql, rs);
     const long tareas = rs.EOF() ? -1 : long(rs[0].Value().toInt64());
@@ -385,8 +393,8 @@ TEST(DemoDocumentos, InvoiceAndWorkOrderOfTheDemoPrintWithItsPictures) {
     frametest::Cerrar(gDB());
     rt::SetProgramFolder(QString());
 
-    EXPECT_TRUE(factura);
-    EXPECT_TRUE(orden);
+    EXPECT_EQ(factura, ResultadoComprobantes::Listo);
+    EXPECT_EQ(orden, ResultadoComprobantes::Listo);
     EXPECT_EQ(filas, QStringList({QStringLiteral(":::"), QStringLiteral("3:::"),
                                   QStringLiteral("M:Insumos - Materiales Utilizados - Productos::"), QStringLiteral("3:::"),
                                   QStringLiteral("IN:::16575,00"), QStringLiteral("IN::PR-7781:242,00"),
@@ -395,6 +403,10 @@ TEST(DemoDocumentos, InvoiceAndWorkOrderOfTheDemoPrintWithItsPictures) {
                                   QStringLiteral("M:Otros Conceptos - Observaciones - Comentarios::"), QStringLiteral("3:::"),
                                   QStringLiteral("OC:::0")}));
     EXPECT_EQ(imagen, schema::demoPictureFile(QStringLiteral("ARCA.PNG")));
+    // The authority's codes are the invoice's own: voucher 6, receiver's document type 96.
+    const QString json = LeerQR(qr, temporal.path());
+    EXPECT_TRUE(json.contains(QStringLiteral("\"ptoVta\":1,\"tipoCmp\":6,\"nroCmp\":103,"))) << json.toStdString();
+    EXPECT_TRUE(json.contains(QStringLiteral("\"tipoDocRec\":96,\"nroDocRec\":20123456,"))) << json.toStdString();
     EXPECT_EQ(tareas, 3);  // two tasks and the RTF description of the first
     EXPECT_TRUE(op.boxes.empty());
 }

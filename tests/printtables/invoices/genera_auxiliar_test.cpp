@@ -48,10 +48,12 @@ TEST_P(SeleccionTest, PrintsTheChosenDocuments) {
     const Seleccion& c = GetParam();
     const QString desde = QString::fromLatin1(c.desde), hasta = QString::fromLatin1(c.hasta);
     QString tc = QString::fromLatin1(c.tc);
-    EXPECT_TRUE(GeneraAuxiliarComprobantes(tc, desde.mid(0, 4), desde.mid(4, 8), desde.mid(12, 1),
-                                           QString::fromLatin1(c.complementoDesde), 3, hasta.mid(0, 4), hasta.mid(4, 8),
-                                           hasta.mid(12, 1), QString::fromLatin1(c.complementoHasta),
-                                           QString::fromLatin1(c.ids), QString::fromLatin1(c.lista), QString()));
+    // A selection that finds no document has nothing to print.
+    EXPECT_EQ(GeneraAuxiliarComprobantes(tc, desde.mid(0, 4), desde.mid(4, 8), desde.mid(12, 1),
+                                         QString::fromLatin1(c.complementoDesde), 3, hasta.mid(0, 4), hasta.mid(4, 8),
+                                         hasta.mid(12, 1), QString::fromLatin1(c.complementoHasta),
+                                         QString::fromLatin1(c.ids), QString::fromLatin1(c.lista), QString()),
+              *c.impresos ? ResultadoComprobantes::Listo : ResultadoComprobantes::SinComprobantes);
     EXPECT_EQ(tmp.scalar(QStringLiteral("SELECT group_concat(d, ' ') FROM (SELECT %1 AS d FROM AUX_MV_CPTE "
                                         "WHERE TIPO = '' ORDER BY TC, IDCOMPROBANTE, IDCOMPLEMENTO)")
                              .arg(kDocumentos)),
@@ -101,7 +103,11 @@ TEST_F(ImpresionTest, AccumulateKeepsEarlierRowsAndOtherWorkstationsAreUntouched
 TEST_F(ImpresionTest, EmptySelectionStillClearsTheWorkstationsRows) {
     Documento(QStringLiteral("RM"), QStringLiteral("000100000012R"));
     ASSERT_TRUE(Imprimir(QStringLiteral("RM"), QStringLiteral("000100000012R")));
-    EXPECT_TRUE(Imprimir(QStringLiteral("RM"), QStringLiteral("000100000099R")));
+    QString tc = QStringLiteral("RM");
+    EXPECT_EQ(GeneraAuxiliarComprobantes(tc, QStringLiteral("0001"), QStringLiteral("00000099"), QStringLiteral("R"),
+                                         QStringLiteral("0"), 3, QString(), QString(), QString(), QString(), QString(),
+                                         QString(), QString()),
+              ResultadoComprobantes::SinComprobantes);
     EXPECT_EQ(tmp.scalar(QStringLiteral("SELECT COUNT(*) FROM AUX_MV_CPTE")), QStringLiteral("0"));
 }
 
@@ -150,9 +156,10 @@ TEST_F(ImpresionTest, TaskPrintWritesNoHeaderOrFooter) {
     Observacion(QStringLiteral("OT"), QStringLiteral("000100000001X"), QStringLiteral("EN"), QStringLiteral("x"));
     Observacion(QStringLiteral("OT"), QStringLiteral("000100000001X"), QStringLiteral("PP"), QStringLiteral("y"));
     QString tc = QStringLiteral("OT");
-    EXPECT_TRUE(GeneraAuxiliarComprobantes(tc, QStringLiteral("0001"), QStringLiteral("00000001"), QStringLiteral("X"),
-                                           QStringLiteral("0"), 3, QString(), QString(), QString(), QString(),
-                                           QString(), QString(), QStringLiteral("T1")));
+    EXPECT_EQ(GeneraAuxiliarComprobantes(tc, QStringLiteral("0001"), QStringLiteral("00000001"), QStringLiteral("X"),
+                                         QStringLiteral("0"), 3, QString(), QString(), QString(), QString(), QString(),
+                                         QString(), QStringLiteral("T1")),
+              ResultadoComprobantes::Listo);
     EXPECT_EQ(Filas(QStringLiteral("TIPO")), QStringLiteral("3|M|3"));
 }
 
@@ -198,8 +205,9 @@ TEST_F(ImpresionTest, ForeignCurrencyIsDecidedByTheCodesValue) {
     Documento(QStringLiteral("FC"), QStringLiteral("000100000003A"), QStringLiteral("10.25"), QStringLiteral("'1   '"));
     Documento(QStringLiteral("FC"), QStringLiteral("000100000004A"), QStringLiteral("10.25"), QStringLiteral("NULL"));
     QString tc = QStringLiteral("FC");
-    ASSERT_TRUE(GeneraAuxiliarComprobantes(tc, QString(), QString(), QString(), QStringLiteral("0"), 3, QString(),
-                                           QString(), QString(), QString(), QString(), QString(), QString()));
+    ASSERT_EQ(GeneraAuxiliarComprobantes(tc, QString(), QString(), QString(), QStringLiteral("0"), 3, QString(),
+                                         QString(), QString(), QString(), QString(), QString(), QString()),
+              ResultadoComprobantes::Listo);
     EXPECT_EQ(Filas(QStringLiteral("IMPORTEENLETRAS")),
               QStringLiteral(" diez Dolares con 25/100| diez Pesos con 25/100| diez Pesos con 25/100|"
                              " diez Pesos con 25/100"));
@@ -210,10 +218,11 @@ TEST_F(ImpresionTest, FailedReadNeverShowsThePreviousDocumentsWords) {
     Documento(QStringLiteral("FC"), QStringLiteral("000100000001A"), QStringLiteral("10"), QStringLiteral("'2'"));
     Documento(QStringLiteral("FC"), QStringLiteral("000100000002A"), QStringLiteral("NULL"), QStringLiteral("'2'"));
     QString tc = QStringLiteral("FC");
-    EXPECT_FALSE(GeneraAuxiliarComprobantes(tc, QStringLiteral("0001"), QStringLiteral("00000001"),
-                                            QStringLiteral("A"), QStringLiteral("0"), 3, QStringLiteral("0001"),
-                                            QStringLiteral("00000002"), QStringLiteral("A"), QStringLiteral("0"),
-                                            QString(), QString(), QString()));
+    // The failed step is logged; the documents still print.
+    EXPECT_EQ(GeneraAuxiliarComprobantes(tc, QStringLiteral("0001"), QStringLiteral("00000001"), QStringLiteral("A"),
+                                         QStringLiteral("0"), 3, QStringLiteral("0001"), QStringLiteral("00000002"),
+                                         QStringLiteral("A"), QStringLiteral("0"), QString(), QString(), QString()),
+              ResultadoComprobantes::Listo);
     EXPECT_EQ(Filas(QStringLiteral("IDCOMPROBANTE || ':' || IMPORTEENLETRAS")),
               QStringLiteral("000100000001A: diez Dolares con 00/100|000100000002A: "));
     EXPECT_TRUE(Log().contains(QStringLiteral("GeneraAuxiliarComprobantes"))) << Log().toStdString();
@@ -223,8 +232,9 @@ TEST_F(ImpresionTest, BlankOrNullComplementIsZero) {
     const QString id = Documento(QStringLiteral("RM"), QStringLiteral("000100000012R"), QStringLiteral("1"),
                                  QStringLiteral("'1'"), QStringLiteral("NULL"));
     QString tc = QStringLiteral("Todo");
-    ASSERT_TRUE(GeneraAuxiliarComprobantes(tc, QString(), QString(), QString(), QString(), 3, QString(), QString(),
-                                           QString(), QString(), id, QString(), QString()));
+    ASSERT_EQ(GeneraAuxiliarComprobantes(tc, QString(), QString(), QString(), QString(), 3, QString(), QString(),
+                                         QString(), QString(), id, QString(), QString()),
+              ResultadoComprobantes::Listo);
     EXPECT_EQ(Filas(kDocumentos + QStringLiteral(" || '/' || IMPORTEENLETRAS")),
               QStringLiteral("RM  /000100000012R/0/ un Pesos con 00/100"));
 }
@@ -300,9 +310,10 @@ TEST_F(ImpresionTest, FailingInsertIsLoggedAndTheLaterRowsAreStillWritten) {
                             "WHEN NEW.IDCOMPROBANTE = '000100000012R' AND NEW.Encabezado IS NOT NULL "
                             "BEGIN SELECT RAISE(ABORT, 'encabezado rechazado'); END"));
     QString tc = QStringLiteral("RM");
-    EXPECT_FALSE(GeneraAuxiliarComprobantes(tc, QString(), QString(), QString(), QStringLiteral("0"), 3, QString(),
-                                            QString(), QString(), QString(), QString(),
-                                            QStringLiteral("000100000012R,000100000013R"), QString()));
+    EXPECT_EQ(GeneraAuxiliarComprobantes(tc, QString(), QString(), QString(), QStringLiteral("0"), 3, QString(),
+                                         QString(), QString(), QString(), QString(),
+                                         QStringLiteral("000100000012R,000100000013R"), QString()),
+              ResultadoComprobantes::Listo);
     EXPECT_EQ(Filas(QStringLiteral("IDCOMPROBANTE || ':' || Encabezado || ':' || IFNULL(PieDePagina, '')")),
               QStringLiteral("000100000012R:cabeza 12:pie 12|000100000013R:cabeza 13:|000100000013R:cabeza 13:pie 13"));
     const QString log = Log();
@@ -329,7 +340,8 @@ TEST(DemoComprobantes, DeliveryNoteOfTheDemoPrints) {
     QString tc = QStringLiteral("RM");
     const bool completo = GeneraAuxiliarComprobantes(tc, QStringLiteral("0001"), QStringLiteral("00000012"),
                                                      QStringLiteral("R"), QStringLiteral("0"), 3, QString(), QString(),
-                                                     QString(), QString(), QString(), QString(), QString());
+                                                     QString(), QString(), QString(), QString(), QString()) ==
+                          ResultadoComprobantes::Listo;
     frame::setEquipoPrueba(QString(), QString());
     frametest::Cerrar(gDB());
     EXPECT_TRUE(completo);

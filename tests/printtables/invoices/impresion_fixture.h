@@ -47,11 +47,12 @@ protected:
                      .arg(tc, id, tipo, t));
     }
 
-    // The delivery-note print the document output asks for.
+    // The delivery-note print the document output asks for; true when the
+    // documents are ready to print.
     bool Imprimir(QString tc, const QString& id, bool acumular = false) {
         return GeneraAuxiliarComprobantes(tc, id.mid(0, 4), id.mid(4, 8), id.mid(12, 1), QStringLiteral("0"), 3,
                                           QString(), QString(), QString(), QString(), QString(), QString(), QString(),
-                                          acumular);
+                                          acumular) == ResultadoComprobantes::Listo;
     }
 
     // Values of the work table, one text per row in ID order, joined by "|".

@@ -48,6 +48,18 @@ TEST(FormateaNroAS400, UnderADecimalPointTheCommaIsNoSeparator) {
     EXPECT_EQ(FormateaNroAS400(QStringLiteral("-0.25"), 13, 2), QStringLiteral("-000000000000025"));
 }
 
+// ---- the authority's codes of the QR ---------------------------------------------
+
+TEST(CodigosAFIP, TheStoredCodeWhenItIsAWholeNumberElseZero) {
+    const std::pair<const char*, int> casos[] = {{"6", 6},     {" 006 ", 6}, {"201", 201}, {"", 0},   {"  ", 0},
+                                                 {"B", 0},     {"6.5", 0},   {"6,0", 0},   {"-5", 0}, {"6 A", 0},
+                                                 {"32767", 32767}, {"99999", 0}, {"99999999999999999999", 0}};
+    for (const auto& [texto, codigo] : casos) {
+        EXPECT_EQ(TipoComprobanteAFIP(QString::fromLatin1(texto)), codigo) << texto;
+        EXPECT_EQ(TipoDocumentoAFIP(QString::fromLatin1(texto)), codigo) << texto;
+    }
+}
+
 // ---- file loaders ----------------------------------------------------------------
 
 struct Carga {
