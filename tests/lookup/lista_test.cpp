@@ -324,4 +324,48 @@ TEST_F(ListaTest, UsarUDBCUsaLaBasePrincipalMientrasLaDeConsultasEstaCerrada) {
     EXPECT_EQ(w->Lista().Cantidad(), 0);
 }
 
+// Column captions and widths: the price classes of an article query take
+// their configured names; "@10" widens the columns of any other query.
+TEST_F(ListaTest, ClasesDePrecioYColumnasEnsanchadas) {
+    exec(QStringLiteral("INSERT INTO TA_CONFIGURACION (CLAVE, VALOR, GRUPO) VALUES ('NOM_PCLASE1', 'Mayorista', 'DATOS'),"
+                        " ('NOM_PCLASE8', 'Minorista', 'DATOS')"));
+    const QString precios = QStringLiteral("IDARTICULO, 1 AS Precio1, 2 AS PRECIO8, 3 AS PRECIO9 FROM ");
+    auto w = abrir(QStringLiteral("SELECT ") + precios + QStringLiteral("V_MA_ARTICULOS"));
+    QStringList titulos;
+    for (int k = 1; k <= w->Lista().CantidadColumnas(); ++k) titulos << w->Lista().ColumnaN(k).Texto;
+    EXPECT_EQ(titulos, (QStringList{"IDARTICULO", "Mayorista", "Minorista", "PRECIO9"}));
+    auto otra = abrir(QStringLiteral("SELECT ") + precios + QStringLiteral("VT_MA_ARTICULOS"));
+    EXPECT_EQ(otra->Lista().ColumnaN(2).Texto, QStringLiteral("Precio1"));  // no article query for the captions
+
+    auto anchas = std::make_unique<Lib_FrmCons3>();
+    anchas->Sql = QStringLiteral("SELECT IDARTICULO, DESCRIPCION, Stock FROM VT_MA_ARTICULOS");
+    anchas->ValoresDefault = QStringLiteral("@10");
+    anchas->Form_Load();
+    mostrar(*anchas);
+    const QFontMetrics m(anchas->font());
+    const auto ancho = [&](int letras) {
+        return lookup::PixelesATwips(m.horizontalAdvance(QString(letras, 'X')), anchas.get());
+    };
+    EXPECT_NEAR(anchas->Lista().ColumnaN(1).AnchoTwips, ancho(30), 1);  // varchar(20) + 10
+    EXPECT_NEAR(anchas->Lista().ColumnaN(2).AnchoTwips, ancho(70), 1);  // a long text: 60 at most, + 10
+    EXPECT_NEAR(anchas->Lista().ColumnaN(3).AnchoTwips, ancho(22), 1);  // money 12 + 10
+    EXPECT_TRUE(op_.boxes.empty());
+}
+
+// The end of a cattle lot's weighing sorts newest first; other date columns oldest first.
+TEST_F(ListaTest, FinDeRomaneoDescendenteYOtrasFechasAscendentes) {
+    auto w = abrir(QStringLiteral("SELECT IdTropa, FechaDte, FechaHoraFinRomaneo FROM V_MV_TROPA"), true);
+    const auto orden = [&](const char* columnaOrden) {
+        return scalar(QStringLiteral("SELECT group_concat(IdTropa, ',') FROM (SELECT IdTropa FROM V_MV_TROPA ORDER BY %1)")
+                          .arg(QLatin1String(columnaOrden)))
+            .split(QLatin1Char(','));
+    };
+    w->ListView1_ColumnClick(3);
+    EXPECT_EQ(columna(*w), orden("FechaHoraFinRomaneo DESC"));
+    w->ListView1_ColumnClick(2);
+    EXPECT_EQ(columna(*w), orden("FechaDte"));
+    ASSERT_NE(orden("FechaHoraFinRomaneo DESC"), orden("FechaHoraFinRomaneo"));
+    EXPECT_TRUE(op_.boxes.empty());
+}
+
 }  // namespace

@@ -4,6 +4,10 @@
 #include "output/imprimir_comprobante.h"
 #include "tests/output/salida_fixture.h"
 
+#include <QCoreApplication>
+#include <QProcess>
+#include <unistd.h>
+
 namespace {
 
 class CopiasTest : public SalidaTest {
@@ -114,6 +118,67 @@ TEST_F(CopiasTest, DestinosQueNoImprimenReporteTerminanLaCorrida) {
         EXPECT_EQ(impresor.Miembros(true).last(), QStringLiteral("Finalizar")) << destino;
     }
 }
+
+// The fiscal controller's sibling program "KV_BRELCADO" prints what goes
+// to the controller as an ordinary document. Run under another name, this
+// test runs itself again as a link named KV_BRELCADO.
+TEST_F(CopiasTest, ControladorFiscalSoloImprimeEnElProgramaDelControlador) {
+    configurar("Controlador Fiscal:", 1);
+    imprimir(-1);
+    const QFileInfo programa(QCoreApplication::applicationFilePath());
+    if (programa.completeBaseName().compare(QLatin1String("KV_BRELCADO"), Qt::CaseInsensitive) == 0) {
+        EXPECT_EQ(impresor.impresos.size(), 1u);
+        return;
+    }
+    EXPECT_TRUE(impresor.impresos.empty());
+    // The run under the link must see its new name, never start another.
+    ASSERT_TRUE(qEnvironmentVariableIsEmpty("PLANTA_PRUEBA_KV_BRELCADO")) << programa.absoluteFilePath().toStdString();
+
+    QTemporaryDir carpetaEnlace(programa.absolutePath() + QStringLiteral("/kvXXXXXX"));
+    ASSERT_TRUE(carpetaEnlace.isValid());
+    const QString enlace = carpetaEnlace.filePath(QStringLiteral("KV_BRELCADO"));
+    if (::link(QFile::encodeName(programa.absoluteFilePath()).constData(), QFile::encodeName(enlace).constData()) != 0) {
+        ASSERT_TRUE(QFile::copy(programa.absoluteFilePath(), enlace));
+    }
+    QProcess hijo;
+    QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+    entorno.insert(QStringLiteral("PLANTA_PRUEBA_KV_BRELCADO"), QStringLiteral("1"));
+    hijo.setProcessEnvironment(entorno);
+    hijo.setProcessChannelMode(QProcess::MergedChannels);
+    hijo.start(enlace, {QStringLiteral("--gtest_filter=CopiasTest.ControladorFiscalSoloImprimeEnElProgramaDelControlador")});
+    ASSERT_TRUE(hijo.waitForFinished(120000));
+    const QString salida = QString::fromLocal8Bit(hijo.readAll());
+    EXPECT_EQ(hijo.exitCode(), 0) << salida.toStdString();
+    EXPECT_TRUE(salida.contains(QStringLiteral("[  PASSED  ] 1 test"))) << salida.toStdString();
+}
+
+// Payment orders print their sub-report "OPGSR" when "ImpresionPagosConSubReporte" says so.
+struct CasoPago {
+    const char* tc;
+    const char* ajuste;  // ImpresionPagosConSubReporte; "" for none
+    const char* plantilla;
+    const char* subreporte;
+};
+
+class SubreportePagos : public CopiasTest, public ::testing::WithParamInterface<CasoPago> {};
+
+TEST_P(SubreportePagos, SegunElAjuste) {
+    const CasoPago& c = GetParam();
+    crear(carpeta() + QLatin1String(c.plantilla));
+    if (*c.ajuste)
+        exec(QStringLiteral("INSERT INTO TA_CONFIGURACION (CLAVE, VALOR, GRUPO) VALUES ('ImpresionPagosConSubReporte', '%1', 'DATOS')")
+                 .arg(QLatin1String(c.ajuste)));
+    imprimir(0, QString::fromLatin1(c.tc));
+    ASSERT_EQ(impresor.impresos.size(), 1u);
+    EXPECT_EQ(QFileInfo(impresor.impresos[0].pedido.Archivo).fileName(), QLatin1String(c.plantilla));
+    EXPECT_EQ(impresor.impresos[0].pedido.SubReportes, (std::array<QString, 3>{QLatin1String(c.subreporte), "", ""}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, SubreportePagos,
+                         ::testing::Values(CasoPago{"PG", "si", "LiqOPG.rpt", "OPGSR"},
+                                           CasoPago{"PG", "", "LiqOPG.rpt", ""},
+                                           CasoPago{"OPG", "SI", "OPG-R.rpt", "OPGSR"},
+                                           CasoPago{"OPG", "NO", "OPG-R.rpt", ""}));
 
 TEST_F(CopiasTest, UnaComanderaRecibeElPedidoEnLugarDelReporte) {
     exec(QStringLiteral("INSERT INTO TA_CONFIG_IMP_CPTE (TC, LETRA, impresora, CantCopias, DestinoDefault) "

@@ -172,6 +172,29 @@ TEST_F(DocumentoTest, UnTipoContableImprimeSoloSusAsientos) {
     }
 }
 
+// The journal entries print with the cost-centre template when the form
+// asked for is "Asientos con Centro de Costo".
+TEST_F(DocumentoTest, ElFormularioDeCentroDeCostoEligeSuPlantillaDeAsientos) {
+    exec(QStringLiteral(
+        "INSERT INTO V_TA_CPTE (Codigo, Descripcion, SISTEMA) VALUES ('AJ', 'Ajuste', 'CONTABLE');"
+        "INSERT INTO MV_ASIENTOS (TC, SUCURSAL, NUMERO, LETRA, CUENTA, IMPORTE, [DEBE-HABER], [NUMERO ASIENTO], "
+        "MES_OPERATIVO, PERIODO) VALUES ('AJ', '0001', '00000001', 'X', '1', 10, 'D', 7, 3, 2025);"));
+    const std::pair<const char*, const char*> casos[] = {{"Asientos con Centro de Costo", "AsientoCCosto"},
+                                                         {"ASIENTOS CON CENTRO DE COSTO", "AsientoCCosto"},
+                                                         {"", "Asientos"},
+                                                         {"Todos", "Asientos"}};
+    for (const auto& [pedido, plantilla] : casos) {
+        impresor.impresos.clear();
+        QStringList orden{QString()}, extra{QString()};
+        QString seleccion, fecha, formulario = QString::fromLatin1(pedido);
+        int destino = 0, todos = 0, contable = 0, una = 0;
+        ImprimirComprobante(QStringLiteral("AJ"), QString::fromLatin1(kId), QStringLiteral("0"), QStringLiteral("AJ"),
+                            orden, seleccion, extra, destino, todos, fecha, formulario, contable, una);
+        ASSERT_EQ(impresor.impresos.size(), 1u) << pedido;
+        EXPECT_EQ(impresor.impresos[0].pedido.Archivo, QLatin1String(plantilla)) << pedido;
+    }
+}
+
 TEST_F(DocumentoTest, UnDocumentoElectronicoImprimeSusCopiasYUnaCopiaLasLimita) {
     plantillas({"FC-A.rpt"});
     exec(QStringLiteral(

@@ -5,6 +5,7 @@
 #include "tests/printtables/invoices/impresion_fixture.h"
 
 #include "frame/demo_setup.h"
+#include "frame/session.h"
 #include "platform/qr/texto_qr.h"
 #include "schema/schema.h"
 #include "platform/runtime/files.h"
@@ -339,6 +340,95 @@ TEST_F(DocumentoTest, WorkOrderTasksAndTheDailyLogOfATaskItDoesNotCarry) {
               QStringLiteral("T9/Limpieza/[       ]/0|T9/{\\rtf1\\ansi Control\r\n Revisar con D'Angelo/[       ]/0"));
     EXPECT_EQ(Log(), QString());
 }
+
+// ---- settings of the row steps ---------------------------------------------------------------------
+
+// One document, one setting (or timber mode), the cells the setting decides.
+struct Ajuste {
+    const char* nombre;
+    const char* tc;
+    const char* id;
+    const char* datos;      // rows of the document's views (%1: tc, %2: id)
+    const char* clave;      // configuration key set to valor; "" for none
+    const char* valor;
+    bool maderera;
+    const char* celdas;     // per row of AUX_MV_CPTE, in ID order
+    const char* filas;      // which rows
+    const char* esperado;
+};
+
+class AjusteTest : public DocumentoTest, public ::testing::WithParamInterface<Ajuste> {
+protected:
+    void TearDown() override {
+        gSesion().gMaderera = false;
+        DocumentoTest::TearDown();
+    }
+};
+
+TEST_P(AjusteTest, CeldasSegunElAjuste) {
+    const Ajuste& c = GetParam();
+    const QString tc = QString::fromLatin1(c.tc), id = QString::fromLatin1(c.id);
+    Sql(QStringLiteral("INSERT INTO V_MV_CPTE (TC, IDCOMPROBANTE, IDCOMPLEMENTO, Importe, Moneda, CondicionIva) "
+                       "VALUES ('%1', '%2', 0, 10, '1', '1');")
+            .arg(tc, id) +
+        QString::fromUtf8(c.datos).arg(tc, id));
+    if (*c.clave) Configuracion(QString::fromLatin1(c.clave), QString::fromLatin1(c.valor));
+    gSesion().gMaderera = c.maderera;
+    ASSERT_TRUE(Imprimir(tc, id));
+    EXPECT_EQ(Filas(QString::fromLatin1(c.celdas), QString::fromLatin1(c.filas)), QString::fromUtf8(c.esperado));
+    EXPECT_EQ(Log(), QString());
+}
+
+const char* const kItem =
+    "INSERT INTO V_MV_CPTEINSUMOS (TC, IDCOMPROBANTE, IdArticulo, Descripcion, Cantidad, Importe, Total, Importe_S_IVA, "
+    "AlicIVA, Nro_Lote, Nro_Serie, Ud_Pr, Importe_Ud) VALUES ('%1', '%2', 'TAB', 'Tabla', 2, 100, 200, 100, 21, '', '', "
+    "'M3', 12.5);"
+    "INSERT INTO V_MA_ARTICULOS (IDARTICULO, DESCRIPCION, CodigoArtProveedor) VALUES ('TAB', 'Tabla', 'PRV-1');";
+const char* const kCeldasItem = "COLUMNA5 || '/' || COLUMNA6 || '/' || COLUMNA7 || '/' || rtrim(COLUMNA16) || '/' || "
+                                "COLUMNA17 || '/' || IFNULL(PieDePagina, 'NULL')";
+const char* const kLotesNC =
+    "INSERT INTO V_MV_CPTEINSUMOS (TC, IDCOMPROBANTE, IdArticulo, Descripcion, Cantidad, Importe, Total, Importe_S_IVA, "
+    "AlicIVA, Nro_Lote, Nro_Serie) VALUES ('%1', '%2', 'A', 'a', 1, 1, 1, 1, 0, 'L1|L2', '0|3'),"
+    " ('%1', '%2', 'B', 'b', 1, 1, 1, 1, 0, 'L3', '');";
+const char* const kOtrosConceptos =
+    "INSERT INTO V_MV_CPTE_Observ (TC, IDCOMPROBANTE, IDCOMPLEMENTO, Tipo_Obs, Observacion, Importe, Importe_S_IVA) "
+    "VALUES ('%1', '%2', 0, 'OC', 'diez', 10, 0), ('%1', '%2', 0, 'OC', 'nada', 0, NULL);";
+const char* const kTarea =
+    "INSERT INTO V_MV_CPTETAREAS (TC, IDCOMPROBANTE, IDTAREA, Descripcion, Horas, ValorHora, Total, valorHora_S_Iva) "
+    "VALUES ('%1', '%2', 'T1', 'Corte', 90, 10, 15, 8);";
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, AjusteTest,
+    ::testing::Values(
+        // Timber mode: the unit and the unit amount, no supplier code.
+        Ajuste{"ItemEnModoMaderera", "FC", "000100000001A", kItem, "", "", true, kCeldasItem, "TIPO = 'IN'",
+               "100,00/200,00/100,00/M3/12.5/NULL"},
+        Ajuste{"ItemFueraDelModoMaderera", "FC", "000100000001A", kItem, "", "", false, kCeldasItem, "TIPO = 'IN'",
+               "100,00/200,00/100,00/Tabla/21/PRV-1"},
+        // A proforma of a registered customer gets the VAT added only under "RobaIvaProforma".
+        Ajuste{"ProformaConRobaIva", "FP", "000100000001X", kItem, "RobaIvaProforma", "si", false, kCeldasItem,
+               "TIPO = 'IN'", "121,00/242,00/100,00/Tabla/21/PRV-1"},
+        Ajuste{"ProformaSinRobaIva", "FP", "000100000001X", kItem, "RobaIvaProforma", "NO", false, kCeldasItem,
+               "TIPO = 'IN'", "100,00/200,00/100,00/Tabla/21/PRV-1"},
+        // A credit note's batch summary holds each whole batch list without
+        // separators; its batch cell keeps the batches with a quantity.
+        Ajuste{"NotaDeCreditoResumenDeLotes", "NC", "000100000007B", kLotesNC, "", "", false,
+               "TIPO || ':' || rtrim(IFNULL(SECCION, COLUMNA8))", "TIPO IN ('IN', 'ZZ')", "IN:L2|IN:L3|ZZ:L1L2 L3"},
+        Ajuste{"FacturaResumenDeLotes", "FC", "000100000007A", kLotesNC, "", "", false,
+               "TIPO || ':' || rtrim(IFNULL(SECCION, COLUMNA8))", "TIPO IN ('IN', 'ZZ')", "IN:L2|IN:L3|ZZ:L2"},
+        // Zero amounts of other concepts print blank under "IgnoraImportesCeroEnOC", column by column.
+        Ajuste{"OtrosConceptosSinCeros", "FC", "000100000001B", kOtrosConceptos, "IgnoraImportesCeroEnOC", "si", false,
+               "COLUMNA6 || '/' || COLUMNA7", "TIPO = 'OC'", "10,00/|/"},
+        Ajuste{"OtrosConceptosConCeros", "FC", "000100000001B", kOtrosConceptos, "", "", false,
+               "COLUMNA6 || '/' || COLUMNA7", "TIPO = 'OC'", "10,00/0,00|0,00/0,00"},
+        // A work order hides the hours of its task rows under "NoMostrarImportesEnOT"; the amounts stay.
+        Ajuste{"OrdenDeTrabajoSinHoras", "OT", "000100000001X", kTarea, "NoMostrarImportesEnOT", "SI", false,
+               "'[' || COLUMNA4 || ']/' || COLUMNA5 || '/' || COLUMNA6 || '/' || COLUMNA7", "TIPO = 'TA'",
+               "[      ]/10,00/15,00/8,00"},
+        Ajuste{"PresupuestoConHoras", "PR", "000100000001X", kTarea, "NoMostrarImportesEnOT", "SI", false,
+               "'[' || COLUMNA4 || ']/' || COLUMNA5 || '/' || COLUMNA6 || '/' || COLUMNA7", "TIPO = 'TA'",
+               "[01:30]/10,00/15,00/8,00"}),
+    [](const auto& info) { return std::string(info.param.nombre); });
 
 // ---- the demo installation ---------------------------------------------------------------------------
 
