@@ -18,7 +18,13 @@
 //
 // A failing statement shows the error dialog under "ImprimirComprobante":
 // Retry runs it again, Ignore goes on with the next one, any other answer
-// ends the print at once (without ending the print run).
+// ends the print at once (without ending the print run). The terms that
+// restrict the selection to the document and this workstation are not
+// passed over: when one cannot be built (a complement that is no whole
+// number), the print ends whatever the answer.
+//
+// A caller's FormulaSeleccion is put in parentheses before the first term is
+// added to it with " AND ", so that an OR in it keeps its meaning.
 #pragma once
 
 #include "db/by_ref.h"
