@@ -28,24 +28,19 @@ bool esNombreSolo(const QString& archivo) {
 // Selection of a sub-report: each of its linked fields equals the main
 // field's value in the first record.
 std::optional<NodoSeleccion> vinculos(const SubreportePlantilla& s, const DatosReporte& principal) {
-    std::optional<NodoSeleccion> r;
+    NodoSeleccion y;
+    y.tipo = NodoSeleccion::Tipo::Y;
     for (const ParCampos& par : s.vinculos) {
         NodoSeleccion c;
         c.izquierdo.tipo = Operando::Tipo::Campo;
         c.izquierdo.campo = par.first;
         const int i = principal.consulta.indice(par.second);
         c.derecho.valor = i >= 0 ? principal.datos.filas.front()[size_t(i)] : rt::Variant::null();
-        if (!r) {
-            r = std::move(c);
-            continue;
-        }
-        NodoSeleccion y;
-        y.tipo = NodoSeleccion::Tipo::Y;
-        y.hijos.push_back(std::move(*r));
         y.hijos.push_back(std::move(c));
-        r = std::move(y);
     }
-    return r;
+    if (y.hijos.empty()) return std::nullopt;
+    if (y.hijos.size() == 1) return std::move(y.hijos.front());
+    return y;
 }
 
 }  // namespace
