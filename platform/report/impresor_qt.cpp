@@ -135,8 +135,9 @@ QString ImpresorQt::pdfNuevo(const QString& carpeta, const QString& titulo) cons
 
 void ImpresorQt::enPantalla(const Documento& doc) {
     if (!HayPantalla()) {
-        salida_.archivo = pdfNuevo(CarpetaVistaPrevia(), doc.titulo);
-        EscribirPdf(doc, salida_.archivo);
+        const QString ruta = pdfNuevo(CarpetaVistaPrevia(), doc.titulo);
+        EscribirPdf(doc, ruta);
+        salida_.archivo = ruta;
         return;
     }
     QPrinter impresora(QPrinter::HighResolution);
@@ -165,8 +166,9 @@ void ImpresorQt::enImpresora(const Documento& doc) {
 }
 
 void ImpresorQt::porCorreo(const Documento& doc) {
-    salida_.archivo = pdfNuevo(CarpetaCorreo(), doc.titulo);
-    EscribirPdf(doc, salida_.archivo);
+    const QString ruta = pdfNuevo(CarpetaCorreo(), doc.titulo);
+    EscribirPdf(doc, ruta);  // the log line only for a PDF written whole
+    salida_.archivo = ruta;
     rt::AppendLine(CarpetaCorreo() + QStringLiteral("correo.log"),
                    ui::Now().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")) +
                        QStringLiteral(" No enviado (no hay servicio de correo): ") + salida_.archivo);
