@@ -2,7 +2,17 @@
 
 #include "platform/report/errores.h"
 
+#include <algorithm>
+
 namespace report {
+
+// Operands a run writes flat before it is cut into groups, and how deep the
+// brackets of the WHERE may go. Both keep the statement inside what the
+// embedded engine parses: at most about a hundred symbols on its parser
+// stack (three or four per bracket level) and an expression depth of a
+// thousand (a flat run is as deep as it is long).
+constexpr size_t kCadenaPlana = 32;
+constexpr int kParentesisSql = 20;
 
 // Resolves fields to quoted columns and collects the selected ones.
 class ArmadoConsulta {
@@ -32,29 +42,122 @@ public:
         consulta_.indices_.insert(clave, indice);
     }
 
-    // Values are taken in the order written: each part is built before the
-    // next one (the order of operands of "+" is not fixed).
-    QString condicion(const NodoSeleccion& n) {
-        if (n.tipo == NodoSeleccion::Tipo::No) {
-            const QString a = condicion(n.hijos[0]);
-            return QStringLiteral("(NOT ") + a + QLatin1Char(')');
+    // Writes the selection into `sql`. Values are taken in the order
+    // written. A run of one operator is written flat (A OR B OR C), up to
+    // kCadenaPlana operands; a longer run is cut into bracketed groups of
+    // groups, so neither the brackets nor the expression depth the database
+    // parses grow per operand. Recursion follows the brackets only.
+    void condicion(const NodoSeleccion& n, QString& sql, int niveles) {
+        switch (n.tipo) {
+        case NodoSeleccion::Tipo::Comparacion: {
+            static const char* const ops[] = {" = ", " <> ", " < ", " > ", " <= ", " >= "};
+            sql += operando(n.izquierdo);
+            sql += QLatin1String(ops[int(n.comparador)]);
+            sql += operando(n.derecho);
+            return;
         }
-        if (n.tipo != NodoSeleccion::Tipo::Comparacion) {
-            const QString a = condicion(n.hijos[0]);
-            const QString b = condicion(n.hijos[1]);
-            const QString op = n.tipo == NodoSeleccion::Tipo::Y ? QStringLiteral(" AND ") : QStringLiteral(" OR ");
-            return QLatin1Char('(') + a + op + b + QLatin1Char(')');
+        case NodoSeleccion::Tipo::No:
+            sql += QLatin1String("NOT ");
+            abrir(sql, niveles);
+            condicion(n.hijos[0], sql, niveles + 1);
+            sql += QLatin1Char(')');
+            return;
+        case NodoSeleccion::Tipo::Y:
+        case NodoSeleccion::Tipo::O: {
+            const std::vector<Pieza> p = piezas(n);
+            return cadena(n.tipo == NodoSeleccion::Tipo::Y, p, 0, p.size(), sql, niveles);
         }
-        static const char* const ops[] = {" = ", " <> ", " < ", " > ", " <= ", " >= "};
-        const QString a = operando(n.izquierdo);
-        const QString b = operando(n.derecho);
-        return QLatin1Char('(') + a + QLatin1String(ops[int(n.comparador)]) + b + QLatin1Char(')');
+        }
     }
 
     QString operando(const Operando& o) {
         if (o.tipo == Operando::Tipo::Campo) return columna(o.campo);
         consulta_.valores.push_back(o.valor);
         return QStringLiteral("?");
+    }
+
+    // An operand of a run as written: a node, or the comparisons of one
+    // field with values gathered into one list. "F = a OR F = b" is
+    // "F IN (a, b)" and "F <> a AND F <> b" is "F NOT IN (a, b)", Null
+    // included; the database reads a list in one piece, where a long run of
+    // comparisons costs it time by the square of their number.
+    struct Pieza {
+        const NodoSeleccion* nodo = nullptr;
+        QString columna;                       // a list: the field's column
+        std::vector<const rt::Variant*> valores;  // a list: its values, in the order written
+    };
+
+    std::vector<Pieza> piezas(const NodoSeleccion& n) {
+        const Comparador enLista = n.tipo == NodoSeleccion::Tipo::O ? Comparador::Igual : Comparador::Distinto;
+        std::vector<Pieza> r;
+        r.reserve(n.hijos.size());
+        QHash<QString, size_t> listas;
+        for (const NodoSeleccion& h : n.hijos) {
+            const bool campoValor = h.izquierdo.tipo == Operando::Tipo::Campo && h.derecho.tipo == Operando::Tipo::Valor;
+            const bool valorCampo = h.izquierdo.tipo == Operando::Tipo::Valor && h.derecho.tipo == Operando::Tipo::Campo;
+            if (h.tipo != NodoSeleccion::Tipo::Comparacion || h.comparador != enLista || (!campoValor && !valorCampo)) {
+                r.push_back({&h, {}, {}});
+                continue;
+            }
+            const QString col = columna(campoValor ? h.izquierdo.campo : h.derecho.campo);
+            const rt::Variant* valor = campoValor ? &h.derecho.valor : &h.izquierdo.valor;
+            const auto it = listas.constFind(col);
+            if (it != listas.constEnd()) {
+                r[*it].valores.push_back(valor);
+                continue;
+            }
+            listas.insert(col, r.size());
+            r.push_back({&h, col, {valor}});
+        }
+        return r;
+    }
+
+    // Pieces [desde, hasta) of a run.
+    void cadena(bool y, const std::vector<Pieza>& p, size_t desde, size_t hasta, QString& sql, int niveles) {
+        const QLatin1String op(y ? " AND " : " OR ");
+        const size_t cuantos = hasta - desde;
+        if (cuantos <= kCadenaPlana) {
+            for (size_t i = desde; i < hasta; ++i) {
+                if (i > desde) sql += op;
+                pieza(y, p[i], sql, niveles);
+            }
+            return;
+        }
+        size_t grupo = kCadenaPlana;  // pieces per group, so that there are at most kCadenaPlana groups
+        while ((cuantos + grupo - 1) / grupo > kCadenaPlana) grupo *= kCadenaPlana;
+        for (size_t i = desde; i < hasta; i += grupo) {
+            if (i > desde) sql += op;
+            abrir(sql, niveles);
+            cadena(y, p, i, std::min(hasta, i + grupo), sql, niveles + 1);
+            sql += QLatin1Char(')');
+        }
+    }
+
+    void pieza(bool y, const Pieza& p, QString& sql, int niveles) {
+        if (p.valores.size() > 1) {
+            sql += p.columna;
+            sql += y ? QLatin1String(" NOT IN (") : QLatin1String(" IN (");
+            for (size_t i = 0; i < p.valores.size(); ++i) {
+                if (i > 0) sql += QLatin1String(", ");
+                sql += QLatin1Char('?');
+                consulta_.valores.push_back(*p.valores[i]);
+            }
+            sql += QLatin1Char(')');
+            return;
+        }
+        const NodoSeleccion& h = *p.nodo;
+        if (h.tipo != NodoSeleccion::Tipo::Y && h.tipo != NodoSeleccion::Tipo::O) return condicion(h, sql, niveles);
+        abrir(sql, niveles);
+        condicion(h, sql, niveles + 1);
+        sql += QLatin1Char(')');
+    }
+
+    static void abrir(QString& sql, int niveles) {
+        if (niveles >= kParentesisSql)
+            Fallar(errSeleccion, QStringLiteral("La fórmula de selección no es válida: escrita como consulta pasa de %1 "
+                                                "niveles de paréntesis")
+                                     .arg(kParentesisSql));
+        sql += QLatin1Char('(');
     }
 
     QString desde() {
@@ -94,7 +197,10 @@ ConsultaReporte ArmarConsulta(const Plantilla& plantilla, const std::optional<No
     for (const CampoFormula& c : campos) a.seleccionar(c);
     const QString desde = a.desde();
     QString donde;
-    if (seleccion) donde = QStringLiteral(" WHERE ") + a.condicion(*seleccion);
+    if (seleccion) {
+        donde = QStringLiteral(" WHERE ");
+        a.condicion(*seleccion, donde, 0);
+    }
     QStringList ordenSql;
     for (const CampoOrden& o : orden) ordenSql << a.columna(o.campo) + (o.descendente ? QStringLiteral(" DESC") : QString());
 

@@ -3,7 +3,10 @@
 // value apart (a "?" mark each), and the sort fields. Every field is checked
 // against the real columns of its table and written quoted, with the column
 // name the database gives; an alias or a column that the report does not
-// have raises errCampo.
+// have raises errCampo. A long run of AND or OR is written flat or in a few
+// levels of groups, comparisons of one field with values as one IN list; a
+// statement that would nest deeper than the database parses raises
+// errSeleccion before anything is queried.
 #pragma once
 
 #include "platform/report/fuente_datos.h"

@@ -28,24 +28,19 @@ bool esNombreSolo(const QString& archivo) {
 // Selection of a sub-report: each of its linked fields equals the main
 // field's value in the first record.
 std::optional<NodoSeleccion> vinculos(const SubreportePlantilla& s, const DatosReporte& principal) {
-    std::optional<NodoSeleccion> r;
+    NodoSeleccion y;
+    y.tipo = NodoSeleccion::Tipo::Y;
     for (const ParCampos& par : s.vinculos) {
         NodoSeleccion c;
         c.izquierdo.tipo = Operando::Tipo::Campo;
         c.izquierdo.campo = par.first;
         const int i = principal.consulta.indice(par.second);
         c.derecho.valor = i >= 0 ? principal.datos.filas.front()[size_t(i)] : rt::Variant::null();
-        if (!r) {
-            r = std::move(c);
-            continue;
-        }
-        NodoSeleccion y;
-        y.tipo = NodoSeleccion::Tipo::Y;
-        y.hijos.push_back(std::move(*r));
         y.hijos.push_back(std::move(c));
-        r = std::move(y);
     }
-    return r;
+    if (y.hijos.empty()) return std::nullopt;
+    if (y.hijos.size() == 1) return std::move(y.hijos.front());
+    return y;
 }
 
 }  // namespace
@@ -140,8 +135,9 @@ QString ImpresorQt::pdfNuevo(const QString& carpeta, const QString& titulo) cons
 
 void ImpresorQt::enPantalla(const Documento& doc) {
     if (!HayPantalla()) {
-        salida_.archivo = pdfNuevo(CarpetaVistaPrevia(), doc.titulo);
-        EscribirPdf(doc, salida_.archivo);
+        const QString ruta = pdfNuevo(CarpetaVistaPrevia(), doc.titulo);
+        EscribirPdf(doc, ruta);
+        salida_.archivo = ruta;
         return;
     }
     QPrinter impresora(QPrinter::HighResolution);
@@ -170,8 +166,9 @@ void ImpresorQt::enImpresora(const Documento& doc) {
 }
 
 void ImpresorQt::porCorreo(const Documento& doc) {
-    salida_.archivo = pdfNuevo(CarpetaCorreo(), doc.titulo);
-    EscribirPdf(doc, salida_.archivo);
+    const QString ruta = pdfNuevo(CarpetaCorreo(), doc.titulo);
+    EscribirPdf(doc, ruta);  // the log line only for a PDF written whole
+    salida_.archivo = ruta;
     rt::AppendLine(CarpetaCorreo() + QStringLiteral("correo.log"),
                    ui::Now().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")) +
                        QStringLiteral(" No enviado (no hay servicio de correo): ") + salida_.archivo);

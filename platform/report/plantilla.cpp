@@ -8,9 +8,16 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
+#include <QSizeF>
+#include <cmath>
 
 namespace report {
 namespace {
+
+// Bounds of a template's numbers: lengths in millimetres and font sizes in
+// points. A number outside them is a template error, never converted.
+constexpr double kMaximoMm = 1000;
+constexpr double kMaximoPuntos = 200;
 
 class Lectura {
 public:
@@ -20,12 +27,27 @@ public:
         Fallar(errPlantilla, QStringLiteral("El reporte %1 no es válido: %2").arg(nombre_, motivo));
     }
 
-    double numero(const QJsonObject& o, const char* clave, double defecto, double minimo = 0) const {
+    // A number within [minimo, maximo], checked before any use of it.
+    double numero(const QJsonObject& o, const char* clave, double defecto, double minimo, double maximo) const {
         const QJsonValue v = o.value(QLatin1String(clave));
         if (v.isUndefined()) return defecto;
-        if (!v.isDouble() || v.toDouble() < minimo) error(QStringLiteral("\"%1\" debe ser un número").arg(QLatin1String(clave)));
-        return v.toDouble();
+        if (!v.isDouble()) error(QStringLiteral("\"%1\" debe ser un número").arg(QLatin1String(clave)));
+        const double d = v.toDouble();
+        if (!(d >= minimo && d <= maximo))  // NaN too
+            error(QStringLiteral("\"%1\" está fuera de rango: %2 (va de %3 a %4)")
+                      .arg(QLatin1String(clave), Numero(d), Numero(minimo), Numero(maximo)));
+        return d;
     }
+
+    // A whole number within [minimo, maximo].
+    int entero(const QJsonObject& o, const char* clave, int defecto, int minimo, int maximo) const {
+        const double d = numero(o, clave, defecto, minimo, maximo);
+        if (d != std::floor(d))
+            error(QStringLiteral("\"%1\" debe ser un número entero: %2").arg(QLatin1String(clave), Numero(d)));
+        return int(d);
+    }
+
+    static QString Numero(double d) { return QString::number(d, 'g', 15); }
 
     QString texto(const QJsonObject& o, const char* clave, const QString& defecto = QString()) const {
         const QJsonValue v = o.value(QLatin1String(clave));
@@ -76,7 +98,7 @@ public:
     LineaPlantilla linea(const QJsonValue& v) const {
         const QJsonObject o = objeto(v, QStringLiteral("una línea"));
         LineaPlantilla l;
-        l.alto = numero(o, "alto", 5);
+        l.alto = numero(o, "alto", 5, 0, kMaximoMm);
         l.cuando = condicion(o);
         const QString raya = texto(o, "raya").toLower();
         l.rayaArriba = raya == QLatin1String("arriba");
@@ -89,15 +111,15 @@ public:
     CeldaPlantilla celda(const QJsonValue& v) const {
         const QJsonObject o = objeto(v, QStringLiteral("una celda"));
         CeldaPlantilla c;
-        c.x = numero(o, "x", 0);
-        c.ancho = numero(o, "ancho", 0);
+        c.x = numero(o, "x", 0, 0, kMaximoMm);
+        c.ancho = numero(o, "ancho", 0, 0, kMaximoMm);
         c.segmentos = LeerSegmentos(texto(o, "texto"));
         const QString a = texto(o, "alineacion", QStringLiteral("izquierda")).toLower();
         if (a == QLatin1String("derecha")) c.alineacion = Qt::AlignRight;
         else if (a == QLatin1String("centro")) c.alineacion = Qt::AlignHCenter;
         else if (a != QLatin1String("izquierda")) error(QStringLiteral("alineación desconocida \"%1\"").arg(a));
         c.negrita = o.value(QLatin1String("negrita")).toBool(false);
-        c.puntos = numero(o, "puntos", 0);
+        c.puntos = numero(o, "puntos", 0, 0, kMaximoPuntos);
         c.formato = texto(o, "formato");
         return c;
     }
@@ -191,14 +213,24 @@ Plantilla LeerPlantilla(const QByteArray& json, const QString& nombre) {
         else if (orientacion != QLatin1String("vertical")) l.error(QStringLiteral("orientación desconocida"));
         if (pag.contains(QLatin1String("margenes"))) {
             const QJsonObject m = l.objeto(pag.value(QLatin1String("margenes")), QStringLiteral("\"margenes\""));
-            p.margenes = QMarginsF(l.numero(m, "izquierdo", 15), l.numero(m, "superior", 12),
-                                   l.numero(m, "derecho", 15), l.numero(m, "inferior", 12));
+            p.margenes = QMarginsF(l.numero(m, "izquierdo", 15, 0, kMaximoMm), l.numero(m, "superior", 12, 0, kMaximoMm),
+                                   l.numero(m, "derecho", 15, 0, kMaximoMm), l.numero(m, "inferior", 12, 0, kMaximoMm));
         }
+        // The margins leave room on the page.
+        QSizeF hoja = p.tamano.size(QPageSize::Millimeter);
+        if (p.orientacion == QPageLayout::Landscape) hoja.transpose();
+        const QMarginsF& m = p.margenes;
+        if (m.left() + m.right() >= hoja.width())
+            l.error(QStringLiteral("los márgenes \"izquierdo\" %1 y \"derecho\" %2 no dejan lugar en una página de %3 mm de ancho")
+                        .arg(Lectura::Numero(m.left()), Lectura::Numero(m.right()), Lectura::Numero(hoja.width())));
+        if (m.top() + m.bottom() >= hoja.height())
+            l.error(QStringLiteral("los márgenes \"superior\" %1 e \"inferior\" %2 no dejan lugar en una página de %3 mm de alto")
+                        .arg(Lectura::Numero(m.top()), Lectura::Numero(m.bottom()), Lectura::Numero(hoja.height())));
     }
     if (o.contains(QLatin1String("fuente"))) {
         const QJsonObject f = l.objeto(o.value(QLatin1String("fuente")), QStringLiteral("\"fuente\""));
         p.familia = l.texto(f, "familia", p.familia);
-        p.puntos = l.numero(f, "puntos", p.puntos, 1);
+        p.puntos = l.numero(f, "puntos", p.puntos, 1, kMaximoPuntos);
     }
 
     static const QRegularExpression identificador(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
@@ -241,8 +273,7 @@ Plantilla LeerPlantilla(const QByteArray& json, const QString& nombre) {
     for (const QJsonValue& v : l.lista(o, "subreportes")) {
         const QJsonObject s = l.objeto(v, QStringLiteral("un subreporte"));
         SubreportePlantilla sub;
-        sub.numero = int(l.numero(s, "numero", 1));
-        if (sub.numero < 1 || sub.numero > 3) l.error(QStringLiteral("\"numero\" de subreporte es 1, 2 o 3"));
+        sub.numero = l.entero(s, "numero", 1, 1, 3);
         sub.vinculos = l.pares(l.lista(s, "vinculos"));
         p.subreportes << sub;
     }

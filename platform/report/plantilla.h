@@ -17,7 +17,10 @@
 // A line: {"alto": 5, "cuando": "<selection formula>", "raya": "arriba" | "abajo",
 //          "celdas": [{"x": 0, "ancho": 40, "texto": "...", "alineacion": "izquierda" | "centro" | "derecha",
 //                      "negrita": true, "puntos": 10, "formato": "#,##0.00"}]}
-// Lengths are millimetres. Cell texts hold placeholders: {Alias.Campo} a
+// Lengths are millimetres, from 0 to 1000; font sizes ("puntos") go from 1 to
+// 200 points (a cell's 0 or none: the template's size); the margins leave
+// room on the page; a sub-report "numero" is 1, 2 or 3. A number outside its
+// range is a template error naming it. Cell texts hold placeholders: {Alias.Campo} a
 // field, {@Nombre} a formula value, {=Nombre} a total, {#PAGINA} and
 // {#PAGINAS} the page number and count; "formato" formats the fields and
 // totals of its cell. Aliases are matched without regard to letter case, so

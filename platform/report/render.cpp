@@ -2,14 +2,15 @@
 
 #include "platform/report/errores.h"
 
+#include <QBuffer>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QFont>
 #include <QHash>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QSaveFile>
 
 namespace report {
 namespace {
@@ -76,18 +77,40 @@ bool Pintar(const Documento& doc, QPagedPaintDevice& dispositivo) {
     return painter.end();
 }
 
+// The PDF is made in memory, then written to a temporary file beside its
+// final name and renamed over it only once every byte is written and the file
+// closed without error: a full disk, a size limit or a program killed
+// half-way never leaves a cut PDF under the name.
 void EscribirPdf(const Documento& doc, const QString& ruta) {
-    QDir().mkpath(QFileInfo(ruta).absolutePath());
+    QSaveFile archivo(ruta);
+    auto fallar = [&](const QString& motivo) {
+        archivo.cancelWriting();
+        Fallar(errSalida, QStringLiteral("No se puede escribir el archivo %1: %2").arg(ruta, motivo));
+    };
+    QByteArray bytes;
     {
-        QPdfWriter pdf(ruta);
+        QBuffer memoria(&bytes);
+        memoria.open(QIODevice::WriteOnly);
+        QPdfWriter pdf(&memoria);
         pdf.setResolution(300);
         pdf.setTitle(doc.titulo);
         pdf.setCreator(QStringLiteral("Planta"));
         PrepararDispositivo(doc, pdf);
-        if (Pintar(doc, pdf)) return;
+        if (!Pintar(doc, pdf)) fallar(QStringLiteral("no se pudo dibujar el documento"));
     }
-    QFile::remove(ruta);
-    Fallar(errSalida, QStringLiteral("No se puede escribir el archivo %1").arg(ruta));
+    if (bytes.isEmpty()) fallar(QStringLiteral("el documento quedó vacío"));
+    const QString carpeta = QFileInfo(ruta).absolutePath();
+    if (!QDir().mkpath(carpeta)) fallar(QStringLiteral("no se puede crear la carpeta %1").arg(carpeta));
+    // Unbuffered: every write reaches the system here, where its failure is
+    // seen. A write the system cuts short is tried again for the rest, so
+    // that the error names its reason (a size limit, a full disk).
+    if (!archivo.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) fallar(archivo.errorString());
+    for (qsizetype hecho = 0; hecho < bytes.size();) {
+        const qint64 n = archivo.write(bytes.constData() + hecho, bytes.size() - hecho);
+        if (n <= 0) fallar(archivo.errorString());
+        hecho += qsizetype(n);
+    }
+    if (archivo.error() != QFileDevice::NoError || !archivo.commit()) fallar(archivo.errorString());
 }
 
 }  // namespace report

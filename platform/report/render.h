@@ -15,7 +15,9 @@ void PrepararDispositivo(const Documento& doc, QPagedPaintDevice& dispositivo);
 // cannot be painted on.
 bool Pintar(const Documento& doc, QPagedPaintDevice& dispositivo);
 
-// Writes the document as a PDF file; raises errSalida when it cannot.
+// Writes the document as a PDF file, whole or not at all (through a
+// temporary file renamed over `ruta`); raises errSalida naming the file and
+// the reason when it cannot.
 void EscribirPdf(const Documento& doc, const QString& ruta);
 
 }  // namespace report

@@ -5,8 +5,6 @@
 namespace report {
 namespace {
 
-constexpr int kProfundidadMaxima = 100;
-
 struct Simbolo {
     enum class Tipo { Fin, Campo, Texto, Numero, Comparador, Y, O, No, Abre, Cierra };
     Tipo tipo = Tipo::Fin;
@@ -149,6 +147,8 @@ private:
 
 // formula := o ; o := y (OR y)* ; y := no (AND no)* ; no := NOT no | primario
 // primario := "(" o ")" | operando comparador operando
+// The parser recurses only into parentheses and NOT (at most
+// kNivelesSeleccion deep); the operands of a run are read in a loop.
 class Analizador {
 public:
     explicit Analizador(const QString& texto) : l_(texto) {}
@@ -160,36 +160,39 @@ public:
     }
 
 private:
-    NodoSeleccion o(int prof) {
-        NodoSeleccion n = y(prof);
-        while (l_.actual().tipo == Simbolo::Tipo::O) {
+    NodoSeleccion o(int nivel) { return cadena(NodoSeleccion::Tipo::O, Simbolo::Tipo::O, nivel); }
+
+    NodoSeleccion y(int nivel) { return cadena(NodoSeleccion::Tipo::Y, Simbolo::Tipo::Y, nivel); }
+
+    // Operands joined by one operator: one node with all of them, or the
+    // operand alone.
+    NodoSeleccion cadena(NodoSeleccion::Tipo tipo, Simbolo::Tipo separador, int nivel) {
+        NodoSeleccion primero = tipo == NodoSeleccion::Tipo::O ? y(nivel) : no(nivel);
+        if (l_.actual().tipo != separador) return primero;
+        NodoSeleccion n;
+        n.tipo = tipo;
+        n.hijos.push_back(std::move(primero));
+        while (l_.actual().tipo == separador) {
             l_.tomar();
-            n = unir(NodoSeleccion::Tipo::O, std::move(n), y(prof));
+            n.hijos.push_back(tipo == NodoSeleccion::Tipo::O ? y(nivel) : no(nivel));
         }
         return n;
     }
 
-    NodoSeleccion y(int prof) {
-        NodoSeleccion n = no(prof);
-        while (l_.actual().tipo == Simbolo::Tipo::Y) {
-            l_.tomar();
-            n = unir(NodoSeleccion::Tipo::Y, std::move(n), no(prof));
-        }
-        return n;
-    }
-
-    NodoSeleccion no(int prof) {
-        if (prof > kProfundidadMaxima) l_.error(QStringLiteral("demasiados niveles"), l_.actual().posicion);
-        if (l_.actual().tipo == Simbolo::Tipo::No) {
+    NodoSeleccion no(int nivel) {
+        const Simbolo::Tipo t = l_.actual().tipo;
+        if ((t == Simbolo::Tipo::No || t == Simbolo::Tipo::Abre) && nivel >= kNivelesSeleccion)
+            l_.error(QStringLiteral("pasa de %1 niveles de paréntesis y NOT").arg(kNivelesSeleccion), l_.actual().posicion);
+        if (t == Simbolo::Tipo::No) {
             l_.tomar();
             NodoSeleccion n;
             n.tipo = NodoSeleccion::Tipo::No;
-            n.hijos.push_back(no(prof + 1));
+            n.hijos.push_back(no(nivel + 1));
             return n;
         }
-        if (l_.actual().tipo == Simbolo::Tipo::Abre) {
+        if (t == Simbolo::Tipo::Abre) {
             l_.tomar();
-            NodoSeleccion n = o(prof + 1);
+            NodoSeleccion n = o(nivel + 1);
             if (l_.actual().tipo != Simbolo::Tipo::Cierra) l_.error(QStringLiteral("falta \")\""), l_.actual().posicion);
             l_.tomar();
             return n;
@@ -220,14 +223,6 @@ private:
                                                   : QStringLiteral("se esperaba un campo o un valor"),
                      s.posicion);
         }
-    }
-
-    static NodoSeleccion unir(NodoSeleccion::Tipo tipo, NodoSeleccion a, NodoSeleccion b) {
-        NodoSeleccion n;
-        n.tipo = tipo;
-        n.hijos.push_back(std::move(a));
-        n.hijos.push_back(std::move(b));
-        return n;
     }
 
     Lector l_;
@@ -294,17 +289,19 @@ namespace {
 // unknown, and a record is selected only when the whole is true.
 std::optional<bool> evaluar(const NodoSeleccion& n, const ValorDeCampo& valor) {
     switch (n.tipo) {
-    case NodoSeleccion::Tipo::Y: {
-        const std::optional<bool> a = evaluar(n.hijos[0], valor), b = evaluar(n.hijos[1], valor);
-        if (a == false || b == false) return false;
-        if (!a || !b) return std::nullopt;
-        return true;
-    }
+    case NodoSeleccion::Tipo::Y:
     case NodoSeleccion::Tipo::O: {
-        const std::optional<bool> a = evaluar(n.hijos[0], valor), b = evaluar(n.hijos[1], valor);
-        if (a == true || b == true) return true;
-        if (!a || !b) return std::nullopt;
-        return false;
+        // AND: false as soon as one operand is false; OR: true as soon as one
+        // is true. Otherwise unknown when any operand was unknown.
+        const bool decide = n.tipo == NodoSeleccion::Tipo::O;
+        bool desconocido = false;
+        for (const NodoSeleccion& h : n.hijos) {
+            const std::optional<bool> r = evaluar(h, valor);
+            if (!r) desconocido = true;
+            else if (*r == decide) return decide;
+        }
+        if (desconocido) return std::nullopt;
+        return !decide;
     }
     case NodoSeleccion::Tipo::No: {
         const std::optional<bool> a = evaluar(n.hijos[0], valor);

@@ -8,6 +8,11 @@
 // formula raises errSeleccion naming the position, so a bad formula never
 // selects more than it says. The tree is turned into SQL by consulta.h and
 // evaluated on rows in memory by Evaluar (band conditions of a template).
+//
+// A run of one operator (A OR B OR C ...) is one node holding every operand,
+// however long the run: a selection of a hundred thousand terms reads,
+// evaluates and becomes SQL without the stack growing per term. Only
+// parentheses and NOT nest, and no deeper than kNivelesSeleccion.
 #pragma once
 
 #include "platform/runtime/variant.h"
@@ -41,11 +46,15 @@ struct NodoSeleccion {
     Tipo tipo = Tipo::Comparacion;
     Operando izquierdo, derecho;
     Comparador comparador = Comparador::Igual;
-    std::vector<NodoSeleccion> hijos;  // Y and O: two; No: one
+    std::vector<NodoSeleccion> hijos;  // Y and O: two or more, in the order written; No: one
 };
 
+// How deep parentheses and NOT may nest in a formula.
+inline constexpr int kNivelesSeleccion = 16;
+
 // nullopt for a blank formula. Raises errSeleccion for anything that is not a
-// formula of the form above.
+// formula of the form above, and for one nested deeper than
+// kNivelesSeleccion.
 std::optional<NodoSeleccion> LeerSeleccion(const QString& formula);
 
 // Every field the tree names, in the order written.

@@ -8,7 +8,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <csignal>
+#include <cstring>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace report;
 
@@ -126,5 +132,66 @@ TEST_F(ImpresorQtTest, LaRutaCompletaSeUsaComoSeDaConBarrasInvertidas) {
     EXPECT_EQ(impresor.Preparar(p, {}).lineas().size(), 4);  // header and the three rows
     EXPECT_EQ(impresor.ResolverArchivo(QStringLiteral("ASIENTOS")), fuente.carpeta.filePath(QStringLiteral("ASIENTOS.RPT")));
 }
+
+// A PDF that cannot be written whole (here a file-size limit, as a full disk
+// would) is an error naming the file and the reason, and leaves no file: not
+// the PDF, not its temporary, and no line in the mail log. The print runs in
+// a child process, the limit being the process's own.
+class PdfCortado : public ImpresorQtTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(PdfCortado, EsUnErrorYNoDejaArchivo) {
+    const bool correo = GetParam();
+    constexpr rlim_t kLimite = 16 * 1024;
+    QString filas = QStringLiteral("BEGIN;");
+    for (int i = 10; i < 600; ++i) filas += QStringLiteral("INSERT INTO MV_ASIENTOS VALUES (%1, 'FC', 'Cuenta %1', %1);").arg(i);
+    fuente.ejecutar(filas + QStringLiteral("COMMIT;"));
+    const QString carpeta = correo ? impresor.CarpetaCorreo() : impresor.CarpetaVistaPrevia();
+    impresor.setDestino(correo ? impresor.DestinoEmail() : impresor.DestinoPantalla());
+    // Without the limit the report is larger than the limit.
+    imprimir();
+    ASSERT_GT(QFileInfo(impresor.UltimaSalida().archivo).size(), qint64(kLimite));
+    ASSERT_TRUE(QDir(carpeta).removeRecursively());
+
+    int canal[2];
+    ASSERT_EQ(pipe(canal), 0);
+    const pid_t hijo = fork();
+    ASSERT_GE(hijo, 0);
+    if (hijo == 0) {
+        close(canal[0]);
+        alarm(120);
+        signal(SIGXFSZ, SIG_IGN);
+        const rlimit limite{kLimite, kLimite};
+        setrlimit(RLIMIT_FSIZE, &limite);
+        int codigo = 2;  // reported as written
+        QByteArray mensaje;
+        try {
+            imprimir();
+        } catch (const rt::RuntimeError& e) {
+            codigo = e.Number == errSalida ? 0 : 3;
+            mensaje = e.Description.toUtf8();
+        } catch (...) {
+            codigo = 4;
+        }
+        if (write(canal[1], mensaje.constData(), size_t(mensaje.size())) < 0) codigo = 5;
+        _exit(codigo);
+    }
+    close(canal[1]);
+    QByteArray mensaje;
+    char bloque[512];
+    for (ssize_t n; (n = read(canal[0], bloque, sizeof bloque)) > 0;) mensaje.append(bloque, n);
+    close(canal[0]);
+    int estado = 0;
+    ASSERT_EQ(waitpid(hijo, &estado, 0), hijo);
+    ASSERT_TRUE(WIFEXITED(estado)) << "the child died of signal " << WTERMSIG(estado);
+    EXPECT_EQ(WEXITSTATUS(estado), 0) << "2: reported as written; 3: another error: " << mensaje.toStdString();
+    const QString texto = QString::fromUtf8(mensaje);
+    EXPECT_TRUE(texto.startsWith(QStringLiteral("No se puede escribir el archivo ") + carpeta + QStringLiteral("Asiento_")))
+        << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QString::fromLocal8Bit(std::strerror(EFBIG)), Qt::CaseInsensitive)) << texto.toStdString();
+    EXPECT_EQ(QDir(carpeta).entryList(QDir::Files | QDir::Hidden), QStringList{}) << "a file left behind";
+}
+
+INSTANTIATE_TEST_SUITE_P(Destinos, PdfCortado, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& i) { return i.param ? "Correo" : "Pantalla"; });
 
 }  // namespace

@@ -116,4 +116,26 @@ TEST_F(Maquetado, ElSubreporteTraeLasFilasVinculadas) {
     EXPECT_THROW(preparar(QStringLiteral("doc"), QString(), QStringLiteral("NoEsta")), rt::RuntimeError);
 }
 
+// Band and total conditions of twenty thousand terms read and print.
+TEST_F(Maquetado, CondicionesDeVeinteMilTerminos) {
+    fuente.ejecutar(QStringLiteral("INSERT INTO LINEAS VALUES (1, 'A', 'IN', 'Vaca', 1), (2, 'A', 'IN', 'Cerdo', 2),"
+                                   " (3, 'A', 'IN', 'Pollo', 4);"));
+    QStringList y, o;
+    for (int i = 0; i < 20000; ++i) {
+        y << QStringLiteral("{L.TEXTO} <> 'otro %1'").arg(i);
+        o << QStringLiteral("{L.ID} = %1").arg(i == 10000 ? 2 : -i);
+    }
+    y << QStringLiteral("{L.TEXTO} <> 'Pollo'");
+    const QString cuando = y.join(QStringLiteral(" AND ")), cuandoO = o.join(QStringLiteral(" OR "));
+    plantilla("Largas.rpt", QStringLiteral(R"J({
+        "tablas": [{"alias": "L", "tabla": "LINEAS"}],
+        "orden": ["+{L.ID}"],
+        "detalle": [{"cuando": "%1", "celdas": [{"ancho": 40, "texto": "{L.TEXTO}"}]},
+                    {"cuando": "%2", "celdas": [{"ancho": 40, "texto": "elegida {L.ID}"}]}],
+        "totales": [{"nombre": "T", "campo": "L.IMPORTE", "cuando": "%2"}],
+        "resumen": [{"celdas": [{"ancho": 40, "texto": "{=T}", "formato": "0.00"}]}]
+    })J").arg(cuando, cuandoO).toUtf8());
+    EXPECT_EQ(preparar(QStringLiteral("largas")).lineas(), (QStringList{"Vaca", "Cerdo", "elegida 2", "2,00"}));
+}
+
 }  // namespace

@@ -66,4 +66,55 @@ INSTANTIATE_TEST_SUITE_P(
                       R"J({"detalle": [{"alto": "cinco"}]})J", R"J({"pagina": {"tamano": "B9"}})J",
                       R"J({"subreportes": [{"numero": 4}]})J", R"J({"totales": [{"nombre": "T", "campo": "sinpunto"}]})J"));
 
+// Numbers out of range are refused before any use, naming the field and the
+// value; the bounds themselves are read.
+struct NumeroMalo {
+    const char* json;
+    const char* campo;
+    const char* valor;
+};
+
+class NumeroFueraDeRango : public ::testing::TestWithParam<NumeroMalo> {};
+
+TEST_P(NumeroFueraDeRango, EsUnErrorDeLaPlantillaQueLoNombra) {
+    try {
+        LeerPlantilla(GetParam().json, QStringLiteral("Malo.rpt"));
+        FAIL() << "se aceptó " << GetParam().json;
+    } catch (const rt::RuntimeError& e) {
+        EXPECT_EQ(e.Number, errPlantilla);
+        for (const char* parte : {"Malo.rpt", GetParam().campo, GetParam().valor})
+            EXPECT_TRUE(e.Description.contains(QString::fromUtf8(parte))) << e.Description.toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Numeros, NumeroFueraDeRango,
+    ::testing::Values(NumeroMalo{R"J({"fuente": {"puntos": 1e300}})J", "\"puntos\"", "1e+300"},
+                      NumeroMalo{R"J({"fuente": {"puntos": 0}})J", "\"puntos\"", ": 0"},
+                      NumeroMalo{R"J({"detalle": [{"celdas": [{"puntos": 1e300}]}]})J", "\"puntos\"", "1e+300"},
+                      NumeroMalo{R"J({"detalle": [{"celdas": [{"x": -1}]}]})J", "\"x\"", "-1"},
+                      NumeroMalo{R"J({"detalle": [{"celdas": [{"ancho": 1e20}]}]})J", "\"ancho\"", "1e+20"},
+                      NumeroMalo{R"J({"detalle": [{"alto": 5000}]})J", "\"alto\"", "5000"},
+                      NumeroMalo{R"J({"pagina": {"margenes": {"inferior": -1e300}}})J", "\"inferior\"", "-1e+300"},
+                      NumeroMalo{R"J({"pagina": {"margenes": {"izquierdo": 150, "derecho": 60}}})J", "\"izquierdo\" 150",
+                                 "210 mm"},
+                      NumeroMalo{R"J({"pagina": {"tamano": "A5", "orientacion": "horizontal",
+                                                 "margenes": {"superior": 100, "inferior": 48}}})J",
+                                 "\"superior\" 100", "148 mm"},
+                      NumeroMalo{R"J({"subreportes": [{"numero": 4294967297}]})J", "\"numero\"", "4294967297"},
+                      NumeroMalo{R"J({"subreportes": [{"numero": -2147483649}]})J", "\"numero\"", "-2147483649"},
+                      NumeroMalo{R"J({"subreportes": [{"numero": 1.5}]})J", "\"numero\"", "1.5"}));
+
+TEST(Plantilla, LosLimitesSeAceptan) {
+    const Plantilla p = LeerPlantilla(R"J({
+        "pagina": {"margenes": {"izquierdo": 0, "derecho": 209, "superior": 0, "inferior": 296.5}},
+        "fuente": {"puntos": 200},
+        "detalle": [{"alto": 1000, "celdas": [{"x": 1000, "ancho": 0, "puntos": 1}]}],
+        "subreportes": [{"numero": 3}]
+    })J", QStringLiteral("Bordes.rpt"));
+    EXPECT_EQ(p.puntos, 200);
+    EXPECT_EQ(p.subreportes[0].numero, 3);
+    EXPECT_EQ(p.detalle[0].celdas[0].x, 1000);
+}
+
 }  // namespace
