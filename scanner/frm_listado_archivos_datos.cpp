@@ -214,6 +214,10 @@ void frmListadoArchivos::cargarDatos(const QString& NombreArchivo) {
     }
     carga.Terminar();
     lblTot->setText(QStringLiteral("Total: ") + QString::number(cuenta));              // 7
+    // Every value readable: the columns as wide as their values, the window
+    // as wide as the columns where the screen allows.
+    lstListado->AjustarAnchosAlContenido();
+    ajustarAnchoVentana();
 }
 
 void frmListadoArchivos::CargarRegistro(const QString& vista, const QString& letra, std::int32_t id) {

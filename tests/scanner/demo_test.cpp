@@ -8,6 +8,8 @@
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QStyle>
+#include <QTest>
 
 namespace {
 
@@ -63,5 +65,40 @@ INSTANTIATE_TEST_SUITE_P(Sesiones, DemoRegionalTest,
                          ::testing::Values(Regional{"ComaDecimal", QLatin1Char(','), QLatin1Char('.'), "55,25"},
                                            Regional{"PuntoDecimal", QLatin1Char('.'), QLatin1Char(','), "55.25"}),
                          [](const ::testing::TestParamInfo<Regional>& i) { return std::string(i.param.nombre); });
+
+// After a load every value shows whole: the delivery-note number and the
+// category with its description (up to about 60 characters) fit their
+// columns, which are never narrower than laid out.
+TEST_F(DemoTest, CadaRemitoYCategoriaCabeEnSuColumna) {
+    for (const QString& archivo : {QStringLiteral("LECTURA_20250312_01.txt"), QStringLiteral("LECTURA_20250312_02.txt")}) {
+        cargar(archivo);
+        ListView* v = w_.lstListado;
+        const ListViewModel& l = v->lista();
+        ASSERT_GT(l.Count(), 0);
+        const QFontMetrics fm(v->font());
+        const int margen = 2 * (v->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, v) + 1);
+        for (int c : {8, 13}) {
+            ASSERT_FALSE(v->isColumnHidden(c - 1));
+            EXPECT_GE(v->columnWidth(c - 1), twipsAPixeles(l.Column(c).Width));
+            for (int i = 1; i <= l.Count(); ++i)
+                EXPECT_LE(fm.horizontalAdvance(l.Item(i).columna(c)) + margen, v->columnWidth(c - 1))
+                    << archivo.toStdString() << ": " << l.Item(i).columna(c).toStdString();
+        }
+    }
+}
+
+// A double click on a header divider fits that column to its values again.
+TEST_F(DemoTest, DobleClicEnElDivisorAjustaLaColumna) {
+    cargar(QStringLiteral("LECTURA_20250312_02.txt"));
+    ListView* v = w_.lstListado;
+    QHeaderView* h = v->header();
+    const int categoria = 7;  // 0-based
+    const int ajustado = v->columnWidth(categoria);
+    h->resizeSection(categoria, 20);
+    ASSERT_EQ(v->columnWidth(categoria), 20);
+    const int x = h->sectionViewportPosition(categoria) + h->sectionSize(categoria) - 1;
+    QTest::mouseDClick(h->viewport(), Qt::LeftButton, {}, QPoint(x, h->height() / 2));
+    EXPECT_EQ(v->columnWidth(categoria), ajustado);
+}
 
 }  // namespace
