@@ -190,6 +190,7 @@ TEST_F(ExportarExcelTest, FalloSeAvisaYNoDejaArchivo) {
 // A cell's text is a number only when it is the number as the session
 // writes it; anything that would lose characters as a number stays text.
 TEST(NumeroDeTextoTest, SoloElTextoQueEsElNumeroTalCual) {
+    qtApp();  // the export shows the banner
     ListViewModel l;
     l.AddColumn(QStringLiteral("c"), 600);
     const QStringList numeros = {"7", "-3", "55,25", "1234", "0", "0,5", "1E+20"};
