@@ -4,6 +4,7 @@
 #include "db/access_dialog.h"
 #include "frame/demo_setup.h"
 #include "frame/frm_acceso.h"
+#include "frame/helpers.h"
 #include "frame/instalacion.h"
 #include "frame/startup.h"
 #include "frame/startup_lookup.h"
@@ -51,7 +52,7 @@ bool PrepararDemo() {
         frame::PrepararDemo(rt::ProgramFolder());
         return true;
     } catch (const rt::RuntimeError& e) {
-        motivo = e.Description;
+        motivo = DescripcionConRuta(e);
     } catch (const std::exception& e) {
         motivo = QString::fromLocal8Bit(e.what());
     }

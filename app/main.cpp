@@ -6,6 +6,9 @@
 //                                files (installation key of the program folder)
 //   planta --help | --version
 //
+// Any other argument starting with "--" that is not the toolkit's own is
+// refused with the usage text on standard error and exit code 2.
+//
 // --demo first builds (or refreshes) the demo installation in the program
 // folder (PLANTA_HOME when set) and starts on it. Help, version and the
 // cipher need no display; the window does, and without one the program says
@@ -41,6 +44,9 @@ int main(int argc, char* argv[]) {
         QCoreApplication consola(argc, argv);
         return Cifrar();
     }
+    case Accion::Desconocida:
+        escribir(stderr, TextoOpcionDesconocida(argumentos));
+        return 2;
     case Accion::Ventana:
         break;
     }

@@ -12,13 +12,44 @@
 #define PLANTA_VERSION "0"
 #endif
 
+namespace {
+
+// The toolkit's own options, which it also takes written with "--".
+bool OpcionDelToolkit(const QString& a) {
+    static const char* const opciones[] = {
+        "--platform", "--platformpluginpath", "--platformtheme", "--plugin", "--qwindowgeometry", "--qwindowicon",
+        "--qwindowtitle", "--geometry", "--title", "--icon", "--display", "--name", "--reverse", "--session",
+        "--nograb", "--dograb", "--style", "--stylesheet", "--widgetcount", "--testability"};
+    for (const char* o : opciones)
+        if (a == QLatin1String(o)) return true;
+    return a.startsWith(QLatin1String("--qmljsdebugger=")) || a.startsWith(QLatin1String("--style=")) ||
+           a.startsWith(QLatin1String("--stylesheet="));
+}
+
+bool OpcionDesconocida(const QString& a) {
+    return a.startsWith(QLatin1String("--")) && a != QLatin1String("--demo") && !OpcionDelToolkit(a);
+}
+
+}  // namespace
+
 Accion LeerAccion(const QStringList& argumentos) {
     for (const QString& a : argumentos) {
         if (a == QLatin1String("--help") || a == QLatin1String("-h")) return Accion::Ayuda;
         if (a == QLatin1String("--version")) return Accion::Version;
         if (a == QLatin1String("--cifrar")) return Accion::Cifrar;
+        if (OpcionDesconocida(a)) return Accion::Desconocida;
     }
     return Accion::Ventana;
+}
+
+QString TextoOpcionDesconocida(const QStringList& argumentos) {
+    QString opcion;
+    for (const QString& a : argumentos)
+        if (OpcionDesconocida(a)) {
+            opcion = a;
+            break;
+        }
+    return QStringLiteral("planta: opción desconocida: %1\n\n").arg(opcion) + TextoAyuda();
 }
 
 QString TextoAyuda() {

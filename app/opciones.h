@@ -10,13 +10,18 @@
 
 class QCoreApplication;
 
-enum class Accion { Ventana, Ayuda, Version, Cifrar };
+enum class Accion { Ventana, Ayuda, Version, Cifrar, Desconocida };
 
-// What the arguments (without the program name) ask for. Any other argument
-// belongs to the window's start-up.
+// What the arguments (without the program name) ask for, by the first of
+// them that decides it. An argument starting with "--" that is neither the
+// program's own option nor one of the toolkit's is an unknown option; any
+// other argument belongs to the window's start-up.
 Accion LeerAccion(const QStringList& argumentos);
 
 QString TextoAyuda();
+// What the program writes on standard error for an unknown option: the
+// option named, then the usage text.
+QString TextoOpcionDesconocida(const QStringList& argumentos);
 QString TextoVersion();
 
 // Whether a window can be shown: a platform named by "-platform" or by

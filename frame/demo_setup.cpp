@@ -4,13 +4,34 @@
 #include "frame/startup_command.h"
 #include "frame/startup_suite.h"
 #include "platform/runtime/ansi.h"
+#include "platform/runtime/err.h"
 #include "platform/runtime/files.h"
 #include "schema/schema.h"
 
 #include <QDir>
+#include <QFile>
+#include <filesystem>
+#include <system_error>
 #include <QFileInfo>
 
 namespace frame {
+
+namespace {
+
+// Creates the folder and those above it; a folder that cannot be made is
+// a failure that names it.
+void CrearCarpeta(const QString& carpeta) {
+    std::error_code ec;
+    std::filesystem::create_directories(QFile::encodeName(carpeta).toStdString(), ec);
+    if (!ec) return;
+    const long numero = ec == std::errc::permission_denied || ec == std::errc::read_only_file_system
+                            ? rt::errPermissionDenied
+                        : ec == std::errc::no_space_on_device ? rt::errDiskFull
+                                                              : rt::errPathFileAccess;
+    rt::Raise(numero, QString(), QDir(carpeta).absolutePath());
+}
+
+}  // namespace
 
 void PrepararDemo(const QString& carpeta) {
     const QString datos = QDir(carpeta).filePath(QStringLiteral("data"));
@@ -19,7 +40,7 @@ void PrepararDemo(const QString& carpeta) {
     QString servidor = QStringLiteral("sqlite:") + QDir(datos).absolutePath();
     QString base = QStringLiteral("PLANTA");
     if (!QFileInfo::exists(archivo) || !QFileInfo::exists(archivoEst)) {
-        QDir().mkpath(datos);
+        CrearCarpeta(datos);
         const schema::DemoPaths p = schema::CreateDemo(datos, [](QString t) { return CifrarClave(t); });
         servidor = p.server;
         base = p.database;

@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QProcess>
 #include <QPushButton>
 #include <QScreen>
@@ -250,10 +251,56 @@ void frmAcceso::TxtServidor_KeyPress(int KeyAscii) {
 
 void frmAcceso::lstBases_KeyDown(int) { AsignarDatosBase(); }
 
+bool frmAcceso::MuestraSugerencia(const QLineEdit* ObjTxt) {
+    const QString hint = Sugerencia(ObjTxt);
+    return !hint.isEmpty() && ObjTxt->text() == hint;
+}
+
+// A box showing its hint keeps the whole hint selected while it has the
+// focus, however the focus came (a click, Tab, Enter from the box before),
+// so the first key typed replaces it.
+bool frmAcceso::filtrarSugerencia(QLineEdit* caja, QEvent* event) {
+    const auto seleccionar = [caja] {
+        if (MuestraSugerencia(caja)) caja->setSelection(0, int(caja->text().size()));
+    };
+    switch (event->type()) {
+    case QEvent::FocusIn:
+        if (caja == TxtUserId) TxtUserId_GotFocus();
+        seleccionar();
+        // After the line edit's own handling of the focus and of the click
+        // that brought it.
+        QTimer::singleShot(0, caja, [caja, seleccionar] {
+            if (caja->hasFocus()) seleccionar();
+        });
+        return false;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::MouseButtonRelease: {
+        // A click into the hint does not place the caret inside it.
+        const auto* m = static_cast<QMouseEvent*>(event);
+        if (!MuestraSugerencia(caja) || ((m->button() | m->buttons()) & (Qt::LeftButton | Qt::MiddleButton)) == 0)
+            return false;
+        if (event->type() == QEvent::MouseButtonPress && !caja->hasFocus()) caja->setFocus(Qt::MouseFocusReason);
+        seleccionar();
+        return true;
+    }
+    case QEvent::KeyPress: {
+        const auto* k = static_cast<QKeyEvent*>(event);
+        const bool escribe = (!k->text().isEmpty() && k->text().at(0).isPrint()) || k->key() == Qt::Key_Backspace ||
+                             k->key() == Qt::Key_Delete;
+        if (escribe && !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) seleccionar();
+        return false;
+    }
+    default:
+        return false;
+    }
+}
+
 bool frmAcceso::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == TxtUserId && event->type() == QEvent::FocusIn) {
-        TxtUserId_GotFocus();
-    } else if (watched == Label8 && event->type() == QEvent::MouseButtonRelease) {
+    for (QLineEdit* caja : {TxtUserId, TxtDbName, TxtServidor})
+        if (watched == caja && filtrarSugerencia(caja, event)) return true;
+    if (watched == Label8 && event->type() == QEvent::MouseButtonRelease) {
         Label8_Click();
         return true;
     } else if (watched == lstBases && event->type() == QEvent::KeyPress) {

@@ -71,6 +71,8 @@ public:
     static QString Sugerencia(const QLineEdit* ObjTxt);
     // The box's value: empty while the box shows its hint.
     static QString Valor(const QLineEdit* ObjTxt);
+    // The box shows its hint (a box without one never does).
+    static bool MuestraSugerencia(const QLineEdit* ObjTxt);
     bool EjecutarCmdRegDB(const QString& Archivo, QString& ErrDevuelto);
     void RegistrarBases();
     void llenarlist();
@@ -120,6 +122,8 @@ protected:
 
 private:
     void crearControles();
+    // Keeps a box's hint selected; true when the event is used up.
+    bool filtrarSugerencia(QLineEdit* caja, QEvent* event);
     // Steps 1 to 10 of the registration; false when it ended before the
     // list is to be refreshed (an existing name, a connection that failed).
     bool registrar();

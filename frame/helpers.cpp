@@ -4,6 +4,7 @@
 #include "frame/config.h"
 #include "frame/session.h"
 #include "platform/runtime/dates.h"
+#include "platform/runtime/err.h"
 #include "platform/runtime/files.h"
 #include "platform/runtime/format.h"
 #include "platform/runtime/locale.h"
@@ -12,6 +13,7 @@
 #include "platform/suite/utilidades.h"
 #include "platform/ui/operator.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <cstdlib>
@@ -194,3 +196,10 @@ void AbrirArchivoExterno(QString Archivo, bool Minimizado) {
 }
 
 bool TieneApostrofe(const QString& Texto) { return Texto.contains(QLatin1Char('\'')); }
+
+QString DescripcionConRuta(const rt::RuntimeError& e) {
+    const QString ruta = e.Source.trimmed();
+    const bool esRuta = ruta.contains(QLatin1Char('/')) || ruta.contains(QLatin1Char('\\'));
+    if (!esRuta || e.Description.contains(ruta)) return e.Description;
+    return e.Description + QStringLiteral(": ") + QDir::toNativeSeparators(ruta);
+}

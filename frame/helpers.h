@@ -43,3 +43,12 @@ QDateTime FechaServidor();
 void AbrirArchivoExterno(QString Archivo, bool Minimizado);
 
 bool TieneApostrofe(const QString& Texto);
+
+namespace rt {
+class RuntimeError;
+}
+
+// A failure's description naming the file or folder it concerns: when its
+// source is a path that the description does not already name, ": " and
+// that path follow ("Permiso denegado: /home/ana/demo/data").
+QString DescripcionConRuta(const rt::RuntimeError& e);

@@ -8,6 +8,7 @@
 #include "frame/access_log.h"
 #include "frame/config.h"
 #include "frame/display.h"
+#include "frame/helpers.h"
 #include "frame/login.h"
 #include "frame/session.h"
 #include "frame/session_settings.h"
@@ -53,7 +54,7 @@ private:
         } catch (const rt::RuntimeError& e) {
             cerrarCartel();
             if (e.Number == rt::errInvalidCall) return;
-            terminar(e.Description);
+            terminar(DescripcionConRuta(e));
         } catch (const std::exception& e) {
             cerrarCartel();
             terminar(QString::fromLocal8Bit(e.what()));

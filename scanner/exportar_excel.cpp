@@ -1,6 +1,9 @@
 #include "scanner/exportar_excel.h"
 
 #include "frame/display.h"
+#include "platform/runtime/files.h"
+#include "platform/runtime/format.h"
+#include "platform/runtime/numbers.h"
 #include "platform/suite/datos_equipo.h"
 #include "platform/ui/operator.h"
 
@@ -12,7 +15,9 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <algorithm>
+#include <cmath>
 #include <map>
+#include <optional>
 #include <vector>
 #include <xlsxwriter.h>
 
@@ -64,8 +69,18 @@ lxw_datetime fechaXlsx(const QDateTime& d) {
     return lxw_datetime{f.year(), f.month(), f.day(), h.hour(), h.minute(), double(h.second())};
 }
 
-QString nombreTemporal() {
-    const QString carpeta = suite::gDatosEquipo().CarpetaTemporal();
+// Where an export without a file name goes: the user's documents folder, in
+// a folder named for the program, so the file is still there after a
+// restart (the temporary folder is emptied then).
+QString carpetaExportaciones() {
+    QString documentos = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (documentos.isEmpty()) documentos = QDir::homePath();
+    QString programa = ui::programTitle().trimmed();
+    if (programa.isEmpty()) programa = rt::ProgramName();
+    return QDir(documentos).filePath(programa);
+}
+
+QString nombreNuevo(const QString& carpeta) {
     const QString base = QStringLiteral("Listado_%1").arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_HHmmss")));
     QString nombre = QDir(carpeta).filePath(base + QStringLiteral(".xlsx"));
     for (int n = 2; QFileInfo::exists(nombre); ++n)
@@ -111,8 +126,25 @@ std::vector<double> anchosColumnas(const ListViewModel& lista) {
     return anchos;
 }
 
+// The number a cell's text is, when the text is exactly how the session
+// writes that number (as CStr does): "55,25", "-3", "1234". A text with
+// leading zeros ("0001000000012"), grouping or more digits than a number
+// keeps stays text, so nothing of it is lost.
+std::optional<double> numeroDeTexto(const QString& texto) {
+    if (texto.isEmpty() || texto.size() > 24) return std::nullopt;
+    const QChar c = texto.at(0);
+    if (!c.isDigit() && c != QLatin1Char('-')) return std::nullopt;
+    const QString plano = rt::ParseLocaleNumber(texto);
+    if (plano.isEmpty()) return std::nullopt;
+    bool ok = false;
+    const double valor = plano.toDouble(&ok);
+    if (!ok || !std::isfinite(valor) || rt::CStr(rt::Variant(valor)) != texto) return std::nullopt;
+    return valor;
+}
+
 // Writes one cell: numbers and dates typed when the column says so and the
-// row carries the typed value, everything else as text.
+// row carries the typed value, a text that is a number as a number,
+// everything else as text.
 lxw_error escribirCelda(lxw_worksheet* ws, Formatos& formatos, const ListViewModel& lista, const ListItem& it,
                         lxw_row_t fila, int col, long long fill) {
     const lxw_col_t c = lxw_col_t(col - 1);
@@ -124,7 +156,10 @@ lxw_error escribirCelda(lxw_worksheet* ws, Formatos& formatos, const ListViewMod
         lxw_datetime d = fechaXlsx(valor.toDateTime());
         return worksheet_write_datetime(ws, fila, c, &d, formatos.celda(fill, true));
     }
-    const QByteArray texto = it.columna(col).toUtf8();
+    const QString textoCelda = it.columna(col);
+    if (const std::optional<double> numero = numeroDeTexto(textoCelda))
+        return worksheet_write_number(ws, fila, c, *numero, formatos.celda(fill, false));
+    const QByteArray texto = textoCelda.toUtf8();
     if (texto.isEmpty()) return fill >= 0 ? worksheet_write_blank(ws, fila, c, formatos.celda(fill, false)) : LXW_NO_ERROR;
     return worksheet_write_string(ws, fila, c, texto.constData(), formatos.celda(fill, false));
 }
@@ -133,8 +168,17 @@ lxw_error escribirCelda(lxw_worksheet* ws, Formatos& formatos, const ListViewMod
 
 QString ExportarListViewAExcel(const ListViewModel& Lista, short ColumnaExcluida, bool ColorearFilas,
                                const QString& ArchivoDestino) {
+    QString destino = QFileInfo(ArchivoDestino).absoluteFilePath();
+    if (ArchivoDestino.isEmpty()) {
+        const QString carpeta = carpetaExportaciones();
+        if (!QDir().mkpath(carpeta)) {
+            ui::MsgBox(QStringLiteral("No se pudo exportar a Excel: no se pudo crear la carpeta %1").arg(QDir::toNativeSeparators(carpeta)),
+                       ui::vbOKOnly | ui::vbExclamation);
+            return {};
+        }
+        destino = nombreNuevo(carpeta);
+    }
     gDisplay().CartelInicio(QStringLiteral("Exportando a Excel"), 0);
-    const QString destino = ArchivoDestino.isEmpty() ? nombreTemporal() : QFileInfo(ArchivoDestino).absoluteFilePath();
     // The workbook is built under a side name and renamed once complete.
     const QString parcial = destino + QStringLiteral(".part");
     QFile::remove(parcial);

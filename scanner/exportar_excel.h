@@ -14,7 +14,9 @@
 // Writes the list to a workbook and opens it. ColumnaExcluida names a 1-based
 // column to leave empty (0 or any other number: none). ColorearFilas fills each
 // data cell with its row's text colour. ArchivoDestino is the file to save; an
-// empty name saves into the workstation's temporary folder under a fresh name.
+// empty name saves under a fresh name in the user's documents folder, in a
+// folder named for the program. A cell whose text is a number as the session
+// writes it is a number cell.
 // Returns the file written, or "" when the export failed (the operator has
 // been told and no partial file remains).
 // Whether the desktop has a program for a file: asked of xdg-mime when it is

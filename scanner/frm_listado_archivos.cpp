@@ -17,7 +17,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QScreen>
 #include <QStyle>
+#include <algorithm>
 
 namespace {
 
@@ -134,6 +136,23 @@ void frmListadoArchivos::Form_Load() {
     txtRuta->setText(Cfg(QStringLiteral("RutaArchivosScaners"), QString(), QStringLiteral("DATOS")));  // 4
     GeneraTxt_TransmisionesCodigos();                                            // 5
     listarArchivos();                                                            // 6
+    ajustarAnchoVentana();
+}
+
+void frmListadoArchivos::ajustarAnchoVentana() {
+    if (isMaximized() || isFullScreen()) return;
+    // The inverse of Form_Resize: the list's width follows the window's
+    // outer width less the file frame, the margin and the list's left.
+    const int marco = frameGeometry().width() - width();
+    const int necesario = lstListado->AnchoNecesario() + frmaArchivos->width() + twipsAPixeles(800) + lstListado->x() - marco;
+    const QScreen* pantalla = screen();
+    const QRect disponible = pantalla ? pantalla->availableGeometry() : QRect();
+    const int ancho = std::min(necesario, disponible.isValid() ? disponible.width() - marco : necesario);
+    if (ancho <= width()) return;
+    resize(ancho, height());
+    // Kept on the screen: moved left as far as its right edge went past.
+    if (isVisible() && disponible.isValid() && frameGeometry().right() > disponible.right())
+        move(std::max(disponible.left(), disponible.right() + 1 - frameGeometry().width()), y());
 }
 
 void frmListadoArchivos::resizeEvent(QResizeEvent* e) {

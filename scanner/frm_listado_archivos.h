@@ -64,6 +64,9 @@ public:
     std::int32_t archivoElegido() const { return elegido_; }
     // Enables "&Ver Remito" only when a printing implementation is installed.
     void actualizarVerRemito();
+    // Widens the window (never narrows it) until the result list shows all
+    // its columns, as far as the screen allows; a maximized window stays so.
+    void ajustarAnchoVentana();
 
 protected:
     void resizeEvent(QResizeEvent* e) override;

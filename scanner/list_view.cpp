@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QResizeEvent>
 #include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QtMath>
 #include <algorithm>
 #include <cstring>
@@ -64,6 +65,7 @@ struct ClaveOrden {
 void ListViewModel::ClearColumns() {
     beginResetModel();
     columns_.clear();
+    largos_.clear();
     endResetModel();
     emit columnsReset();
 }
@@ -96,13 +98,50 @@ void ListViewModel::ClearItems() {
     beginResetModel();
     for (ListItem* r : rows_) delete r;
     rows_.clear();
+    largos_.clear();
     publicadas_ = 0;
     endResetModel();
+}
+
+void ListViewModel::anotarLargos(const ListItem* item) {
+    constexpr size_t kCandidatos = 24;
+    constexpr qsizetype kHolguraLargo = 2;
+    const int n = ColumnCount();
+    if (largos_.size() < size_t(n)) largos_.resize(size_t(n));
+    for (int c = 0; c < n; ++c) {
+        const QString& t = textoDeColumna(*item, c + 1);
+        const qsizetype largo = t.size();
+        Largos& k = largos_[size_t(c)];
+        if (largo == 0 || largo + kHolguraLargo < k.largo) continue;
+        if (largo > k.largo) {
+            k.largo = largo;
+            std::erase_if(k.filas, [&](const ListItem* o) { return textoDeColumna(*o, c + 1).size() + kHolguraLargo < largo; });
+        }
+        if (k.filas.size() >= kCandidatos ||
+            std::any_of(k.filas.begin(), k.filas.end(), [&](const ListItem* o) { return textoDeColumna(*o, c + 1) == t; }))
+            continue;
+        k.filas.push_back(item);
+    }
+}
+
+std::vector<std::vector<int>> ListViewModel::FilasMasLargas() const {
+    std::vector<std::vector<int>> filas(largos_.size());
+    std::vector<std::pair<const ListItem*, int>> buscadas;  // candidate row -> column
+    for (size_t c = 0; c < largos_.size(); ++c)
+        for (const ListItem* f : largos_[c].filas) buscadas.emplace_back(f, int(c));
+    std::sort(buscadas.begin(), buscadas.end());
+    for (int r = 0; r < Count() && !buscadas.empty(); ++r) {
+        const ListItem* fila = rows_[size_t(r)];
+        auto it = std::lower_bound(buscadas.begin(), buscadas.end(), std::pair<const ListItem*, int>(fila, -1));
+        for (; it != buscadas.end() && it->first == fila; ++it) filas[size_t(it->second)].push_back(r);
+    }
+    return filas;
 }
 
 int ListViewModel::AddItem(ListItem item) {
     if (cargando_) {
         rows_.push_back(new ListItem(std::move(item)));
+        anotarLargos(rows_.back());
         return Count();
     }
     auto at = rows_.end();
@@ -119,7 +158,7 @@ int ListViewModel::AddItem(ListItem item) {
     beginInsertRows({}, row, row);
     auto nueva = std::make_unique<ListItem>(std::move(item));
     rows_.insert(at, nueva.get());
-    nueva.release();
+    anotarLargos(nueva.release());
     endInsertRows();
     return row + 1;
 }
@@ -263,8 +302,15 @@ ListView::ListView(QWidget* parent) : QTreeView(parent) {
         mostrarOrden();  // the arrow follows the rows, not the click
     });
     connect(this, &QAbstractItemView::clicked, this, [this](const QModelIndex& i) { emit ItemClick(i.row() + 1); });
+    // A double click on a divider fits the column to all its values, not
+    // only to the rows in sight.
+    disconnect(header(), &QHeaderView::sectionHandleDoubleClicked, this, nullptr);
+    connect(header(), &QHeaderView::sectionHandleDoubleClicked, this, [this](int s) { AjustarColumnaAlContenido(s); });
     connect(&model_, &ListViewModel::columnWidthChanged, this, [this] { aplicarAnchos(); });
-    connect(&model_, &ListViewModel::columnsReset, this, [this] { aplicarAnchos(); });
+    connect(&model_, &ListViewModel::columnsReset, this, [this] {
+        contenido_.clear();
+        aplicarAnchos();
+    });
     connect(&model_, &ListViewModel::sortChanged, this, [this] { mostrarOrden(); });
 }
 
@@ -277,17 +323,81 @@ int ListView::anchoMinimo(int column0) const {
     return minimo;
 }
 
-void ListView::aplicarAnchos() {
+std::vector<int> ListView::anchosContenido() const {
     const int n = model_.ColumnCount();
-    for (int c = 0; c < n; ++c) setColumnHidden(c, model_.Column(c + 1).Width <= 0);
+    const int filas = model_.rowCount();
+    std::vector<int> anchos(size_t(n), 0);
+    if (filas == 0) return anchos;
+    // A short list is measured whole; of a long one only the rows with the
+    // longest texts of each column (a cell's width follows its length
+    // closely, and measuring costs far more than a length).
+    constexpr int kFilasMedidasTodas = 200;
+    std::vector<std::vector<int>> medir;
+    if (filas <= kFilasMedidasTodas) {
+        std::vector<int> todas(static_cast<size_t>(filas));
+        for (int r = 0; r < filas; ++r) todas[size_t(r)] = r;
+        medir.assign(size_t(n), todas);
+    } else {
+        medir = model_.FilasMasLargas();
+        medir.resize(size_t(n));
+    }
+    QStyleOptionViewItem opcion;
+    initViewItemOption(&opcion);
+    for (int c = 0; c < n; ++c)
+        for (int r : medir[size_t(c)]) {
+            const QModelIndex i = model_.index(r, c);
+            if (textoDeColumna(model_.Item(r + 1), c + 1).isEmpty()) continue;
+            if (const QAbstractItemDelegate* delegado = itemDelegateForIndex(i))
+                anchos[size_t(c)] = std::max(anchos[size_t(c)], delegado->sizeHint(opcion, i).width());
+        }
+    return anchos;
+}
+
+void ListView::AjustarAnchosAlContenido(int maxCaracteres) {
+    const int n = model_.ColumnCount();
+    const int tope = qCeil(QFontMetricsF(font()).averageCharWidth() * maxCaracteres);
+    contenido_ = anchosContenido();
+    for (int c = 0; c < n; ++c) contenido_[size_t(c)] = model_.Column(c + 1).Width > 0 ? std::min(contenido_[size_t(c)], tope) : 0;
+    aplicarAnchos();
+}
+
+void ListView::AjustarColumnaAlContenido(int column0) {
+    if (column0 < 0 || column0 >= model_.ColumnCount() || model_.Column(column0 + 1).Width <= 0) return;
+    contenido_.resize(size_t(model_.ColumnCount()), 0);
+    contenido_[size_t(column0)] = anchosContenido()[size_t(column0)];
+    aplicarAnchos();
+}
+
+std::vector<int> ListView::anchosPropios(std::vector<int>* minimos) const {
+    const int n = model_.ColumnCount();
     const double escala = std::max(1.0, QFontMetricsF(font()).averageCharWidth() / kAnchoMedioOriginal);
     std::vector<int> ancho(size_t(n), 0), minimo(size_t(n), 0);
-    int diseno = 0, total = 0, holgura = 0;
     for (int c = 0; c < n; ++c) {
         const int twips = model_.Column(c + 1).Width;
         if (twips <= 0) continue;
         minimo[size_t(c)] = anchoMinimo(c);
+        if (size_t(c) < contenido_.size()) minimo[size_t(c)] = std::max(minimo[size_t(c)], contenido_[size_t(c)]);
         ancho[size_t(c)] = std::max(qRound(twipsAPixeles(twips) * escala), minimo[size_t(c)]);
+    }
+    if (minimos) *minimos = std::move(minimo);
+    return ancho;
+}
+
+int ListView::AnchoNecesario() const {
+    int total = 0;
+    for (int a : anchosPropios()) total += a;
+    return total + 2 * frameWidth() + style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+}
+
+void ListView::aplicarAnchos() {
+    const int n = model_.ColumnCount();
+    for (int c = 0; c < n; ++c) setColumnHidden(c, model_.Column(c + 1).Width <= 0);
+    std::vector<int> minimo;
+    std::vector<int> ancho = anchosPropios(&minimo);
+    int diseno = 0, total = 0, holgura = 0;
+    for (int c = 0; c < n; ++c) {
+        const int twips = model_.Column(c + 1).Width;
+        if (twips <= 0) continue;
         diseno += twipsAPixeles(twips);
         total += ancho[size_t(c)];
         holgura += ancho[size_t(c)] - minimo[size_t(c)];

@@ -69,6 +69,11 @@ public:
     int AddItem(ListItem item);
     // Every row, those a load has not shown yet included.
     int Count() const { return int(rows_.size()); }
+    // For each column (0-based), the rows (0-based) whose texts are among its
+    // longest: a few of the distinct texts whose length comes within two
+    // characters of the longest. Kept as the rows are added, so finding the
+    // widest value of a long list reads only these.
+    std::vector<std::vector<int>> FilasMasLargas() const;
     const ListItem& Item(int index) const { return *rows_.at(size_t(index - 1)); }  // 1-based
     void SetForeColor(int index, const QColor& c);                                   // 1-based
 
@@ -104,6 +109,7 @@ signals:
 
 private:
     void reordenar();
+    void anotarLargos(const ListItem* item);
 
     std::vector<ColumnHeader> columns_;
     // Rows held by plain owning pointers: a row placed in the middle of a
@@ -117,15 +123,25 @@ private:
     bool cargando_ = false;
     bool anchosPendientes_ = false;
     int publicadas_ = 0;
+    // Per column: the longest text's length and the rows holding the longest
+    // distinct texts (see FilasMasLargas).
+    struct Largos {
+        qsizetype largo = 0;
+        std::vector<const ListItem*> filas;
+    };
+    std::vector<Largos> largos_;
 };
 
 // The view. Widths in twips were laid out for an 8-point system font whose
 // average character is 5 pixels wide: they are scaled by the ratio of this
 // view's font to that one (never below the twips themselves), and a column is
 // never narrower than its header (sort arrow included) nor, for a date
-// column, than a date and time. When the columns fitted the view as laid out
-// but no longer do after that, the columns wider than they need give back the
-// difference, so that every column stays in sight. A column of width 0 stays
+// column, than a date and time. After a load the owner may widen every column
+// to its widest value (AjustarAnchosAlContenido); a double click on a
+// header's divider fits that column the same way. When the columns fitted the
+// view as laid out but no longer do after that, the columns wider than they
+// need give back the difference, so that every column stays in sight; a
+// column never gives back what its values need. A column of width 0 stays
 // hidden. The header shows the sort arrow on the column the rows are sorted
 // by.
 class ListView : public QTreeView {
@@ -137,6 +153,15 @@ public:
     // 1-based index of the selected row, 0 when none.
     int SelectedIndex() const;
     void SelectRow(int index);  // 1-based
+
+    // Widens every visible column to its widest value (at most about
+    // maxCaracteres average characters); never narrower than laid out. An
+    // empty list gives the widths as laid out.
+    void AjustarAnchosAlContenido(int maxCaracteres = 60);
+    // Fits one column (0-based) to its widest value, with no cap.
+    void AjustarColumnaAlContenido(int column0);
+    // The width the view needs to show every visible column whole, in pixels.
+    int AnchoNecesario() const;
 
 signals:
     void ColumnClick(int columnIndex);  // 1-based header index
@@ -152,7 +177,13 @@ private:
     // The narrowest a visible column (0-based) may be: its header, and a date
     // and time for a date column.
     int anchoMinimo(int column0) const;
+    // The widest value of each column, in pixels: every cell of a short list;
+    // of a long one, the cells whose texts are among the longest.
+    std::vector<int> anchosContenido() const;
+    // The width of each column before any gives back room.
+    std::vector<int> anchosPropios(std::vector<int>* minimos = nullptr) const;
     void aplicarAnchos();
+    std::vector<int> contenido_;  // pixels each column's values need (0: not measured)
     void mostrarOrden();
     ListViewModel model_;
 };

@@ -3,6 +3,7 @@
 #include "db/db_dll.h"
 #include "db/failing_step.h"
 #include "frame/config.h"
+#include "frame/helpers.h"
 #include "platform/runtime/ansi.h"
 #include "platform/runtime/dates.h"
 #include "platform/runtime/err.h"
@@ -75,7 +76,12 @@ void escribirArchivo(const QString& carpetaConBarra, const ArchivoZona& a) {
         datos += rt::EncodeAnsi(l);
         datos += "\r\n";
     }
-    rt::SaveFileAtomic(ruta, datos);
+    try {
+        rt::SaveFileAtomic(ruta, datos);
+    } catch (const rt::RuntimeError& e) {
+        // The operator is told which file could not be written.
+        throw rt::RuntimeError(e.Number, DescripcionConRuta(e), e.Source);
+    }
 }
 
 // Marks the rows written, in one transaction; reports the first provider

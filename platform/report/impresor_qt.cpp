@@ -8,6 +8,7 @@
 #include "platform/runtime/files.h"
 #include "platform/ui/operator.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -15,6 +16,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QRegularExpression>
+#include <QScreen>
 #include <deque>
 
 namespace report {
@@ -146,6 +148,11 @@ void ImpresorQt::enPantalla(const Documento& doc) {
     QPrintPreviewDialog vista(&impresora);
     vista.setWindowTitle(doc.titulo);
     QObject::connect(&vista, &QPrintPreviewDialog::paintRequested, &vista, [&doc](QPrinter* p) { Pintar(doc, *p); });
+    // As large as the screen allows, the page shown at its width: readable
+    // without zooming.
+    if (const QScreen* pantalla = QGuiApplication::primaryScreen()) vista.setGeometry(pantalla->availableGeometry());
+    vista.setWindowState(vista.windowState() | Qt::WindowMaximized);
+    if (QAction* ancho = vista.findChild<QAction*>(QStringLiteral("fitWidthAction"))) ancho->trigger();
     vista.exec();
 }
 

@@ -11,6 +11,8 @@
 #include "scanner/list_view.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -41,6 +43,39 @@ TEST(Arranque, DemoReachesTheWindowAndAFileFillsTheList) {
     w->lstArchivos_Click();
     EXPECT_EQ(w->lstListado->lista().Count(), 3);
     EXPECT_TRUE(op.boxes.empty());
+    rt::SetProgramFolder(QString());
+}
+
+// A demo that cannot be written is told with the file or folder at fault.
+TEST(Arranque, DemoQueNoSePuedePrepararNombraLaCarpetaOElArchivo) {
+    qtApp();
+    QTemporaryDir programa;
+    ASSERT_TRUE(programa.isValid());
+    rt::SetProgramFolder(programa.path());
+    // A file where the data folder goes, then a folder where the INI file goes.
+    struct Caso {
+        QString bloqueo;
+        bool carpeta;
+        QString nombrado;
+    };
+    const QString datos = QDir(programa.path()).filePath(QStringLiteral("data"));
+    const QString ini = QDir(programa.path()).filePath(QStringLiteral("KD714MZ.INI"));
+    for (const Caso& c : {Caso{datos, false, datos}, Caso{ini, true, ini}}) {
+        if (c.carpeta) {
+            QFile::remove(datos);
+            ASSERT_TRUE(QDir().mkpath(c.bloqueo));
+        } else {
+            QFile f(c.bloqueo);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        }
+        ui::ScriptedOperator op;
+        op.defaultBoxAnswer = ui::vbOK;
+        ui::ScopedOperator instalado(op);
+        EXPECT_FALSE(Arrancar({QStringLiteral("--demo")}, QString()));
+        ASSERT_EQ(op.boxes.size(), 1u);
+        EXPECT_TRUE(op.boxes[0].prompt.startsWith(QStringLiteral("No se pudo preparar la demostración: ")));
+        EXPECT_TRUE(op.boxes[0].prompt.contains(c.nombrado)) << op.boxes[0].prompt.toStdString();
+    }
     rt::SetProgramFolder(QString());
 }
 

@@ -22,6 +22,13 @@ TEST(Opciones, AccionDeLosArgumentos) {
         {{QStringLiteral("-h")}, Accion::Ayuda},
         {{QStringLiteral("--version")}, Accion::Version},
         {{QStringLiteral("--cifrar")}, Accion::Cifrar},
+        {{QStringLiteral("--ayuda")}, Accion::Desconocida},
+        {{QStringLiteral("--demo"), QStringLiteral("--Demo")}, Accion::Desconocida},
+        {{QStringLiteral("--ayuda"), QStringLiteral("--help")}, Accion::Desconocida},
+        {{QStringLiteral(" ; @server=srv; @dbname=db;"), QStringLiteral("zorv@"), QStringLiteral("@Caja=;")}, Accion::Ventana},
+        {{QStringLiteral("-platform"), QStringLiteral("offscreen"), QStringLiteral("--style"), QStringLiteral("Fusion")},
+         Accion::Ventana},
+        {{QStringLiteral("--platform"), QStringLiteral("offscreen"), QStringLiteral("--qmljsdebugger=port:1")}, Accion::Ventana},
     };
     for (const auto& [argumentos, accion] : casos) EXPECT_EQ(LeerAccion(argumentos), accion) << argumentos.join(' ').toStdString();
 }
@@ -89,6 +96,18 @@ TEST(ProgramaSinPantalla, AyudaYVersionSinPantalla) {
     const Salida version = ejecutar({QStringLiteral("--version")});
     EXPECT_EQ(version.codigo, 0);
     EXPECT_TRUE(version.salida.startsWith(QStringLiteral("planta "))) << version.salida.toStdString();
+}
+
+TEST(ProgramaSinPantalla, OpcionDesconocidaDaElUsoPorErrorYCodigoDos) {
+    for (const QStringList& argumentos : {QStringList{QStringLiteral("--ayuda")},
+                                          QStringList{QStringLiteral("--demo"), QStringLiteral("--verison")}}) {
+        const Salida s = ejecutar(argumentos);
+        EXPECT_EQ(s.codigo, 2);
+        EXPECT_TRUE(s.salida.isEmpty()) << s.salida.toStdString();
+        EXPECT_TRUE(s.error.startsWith(QStringLiteral("planta: opción desconocida: ") + argumentos.last() + QLatin1Char('\n')))
+            << s.error.toStdString();
+        EXPECT_TRUE(s.error.contains(QStringLiteral("Uso: planta"))) << s.error.toStdString();
+    }
 }
 
 TEST(ProgramaSinPantalla, SinSesionGraficaUnaLineaClaraYCodigoDeError) {

@@ -1,4 +1,5 @@
 #include "frame/helpers.h"
+#include "platform/runtime/err.h"
 
 #include "frame/session.h"
 #include "frame_fixture.h"
@@ -158,6 +159,23 @@ TEST_F(FechaServidorTest, UnreadableServerClockGivesTheWorkstationClock) {
     op.defaultBoxAnswer = ui::vbAbort;
     gSesion().gUtilizarFechaDia = false;
     EXPECT_EQ(FechaServidor(), op.fixedNow);
+}
+
+TEST(DescripcionConRutaTest, NamesTheFileOnce) {
+    struct Caso {
+        rt::RuntimeError error;
+        QString esperado;
+    };
+    const Caso casos[] = {
+        {rt::RuntimeError(70, QStringLiteral("Permiso denegado"), QStringLiteral("/home/ana/demo/data")),
+         QStringLiteral("Permiso denegado: /home/ana/demo/data")},
+        {rt::RuntimeError(75, QStringLiteral("No se pudo escribir /x/a.txt"), QStringLiteral("/x/a.txt")),
+         QStringLiteral("No se pudo escribir /x/a.txt")},
+        {rt::RuntimeError(13, QStringLiteral("No coinciden los tipos"), QStringLiteral("Desencriptar")),
+         QStringLiteral("No coinciden los tipos")},
+        {rt::RuntimeError(53, QStringLiteral("No se ha encontrado el archivo")), QStringLiteral("No se ha encontrado el archivo")},
+    };
+    for (const Caso& c : casos) EXPECT_EQ(DescripcionConRuta(c.error), c.esperado) << c.esperado.toStdString();
 }
 
 }  // namespace

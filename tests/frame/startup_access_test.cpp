@@ -4,6 +4,7 @@
 #include "frame/frm_acceso.h"
 #include "tests/frame/startup_fixture.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
@@ -102,6 +103,49 @@ TEST_F(DialogoTest, EmptyBoxesShowTheirHintsAndHandBackEmptyValues) {
     f.TxtServidor->setText(QStringLiteral("SRV"));
     f.TxtServidor->setText(QStringLiteral("   "));
     EXPECT_EQ(f.TxtServidor->text(), QStringLiteral("ingrese el nombre del servidor e instancia"));
+}
+
+// A box showing its hint has it all selected however it gets the focus, so
+// the first key replaces it; a box left on its hint is empty for Conectar
+// and for the shortcut.
+TEST_F(DialogoTest, ClickOrTabIntoAHintAndTypeReplacesIt) {
+    f.Cargar({QString(), QString(), QString(), QString(), 0});
+    f.show();
+    QApplication::setActiveWindow(&f);
+    f.bcCancelar->setFocus();
+    QApplication::processEvents();
+    for (QLineEdit* caja : {f.TxtUserId, f.TxtDbName}) {
+        ASSERT_FALSE(caja->hasFocus());
+        QTest::mouseClick(caja, Qt::LeftButton, {}, caja->rect().center());
+        QApplication::processEvents();
+        EXPECT_TRUE(caja->hasFocus());
+        EXPECT_EQ(caja->selectedText(), frmAcceso::Sugerencia(caja));
+        // A second click, and a double click, leave it selected too.
+        QTest::mouseClick(caja, Qt::LeftButton, {}, QPoint(caja->width() / 3, caja->height() / 2));
+        QTest::mouseDClick(caja, Qt::LeftButton, {}, caja->rect().center());
+        QApplication::processEvents();
+        EXPECT_EQ(caja->selectedText(), frmAcceso::Sugerencia(caja));
+        QTest::keyClicks(caja, QStringLiteral("demo"));
+        EXPECT_EQ(caja->text(), QStringLiteral("demo"));
+        f.bcCancelar->setFocus();
+    }
+    // By keyboard: Tab into the server box, an arrow key, then typing.
+    f.TxtDbName->setFocus();
+    QTest::keyClick(f.TxtDbName, Qt::Key_Tab);
+    QApplication::processEvents();
+    ASSERT_TRUE(f.TxtServidor->hasFocus());
+    EXPECT_EQ(f.TxtServidor->selectedText(), frmAcceso::Sugerencia(f.TxtServidor));
+    QTest::keyClick(f.TxtServidor, Qt::Key_Left);
+    QTest::keyClicks(f.TxtServidor, QStringLiteral("srv"));
+    EXPECT_EQ(f.TxtServidor->text(), QStringLiteral("srv"));
+    // Back to the hint: it counts as empty.
+    f.TxtServidor->clear();
+    EXPECT_TRUE(frmAcceso::MuestraSugerencia(f.TxtServidor));
+    EXPECT_EQ(f.Campos().TxtServidor, QString());
+    EXPECT_EQ(f.Campos().TxtUserId, QStringLiteral("demo"));
+    EXPECT_TRUE(f.ArgumentosAccesoDirecto().contains(QStringLiteral("@server=;")))
+        << f.ArgumentosAccesoDirecto().join(QLatin1Char(' ')).toStdString();
+    f.hide();
 }
 
 TEST_F(DialogoTest, AcceptSetsTheSessionUserAndEscCancels) {

@@ -21,13 +21,14 @@ struct ServicioGuionado : frame::ServicioConsultasInicio {
     QString conn, ruta;
     bool usar = false;
     int generadas = 0;
-    QString fallo;  // when set, writing the masks fails with this text
+    QString fallo;       // when set, writing the masks fails with this text
+    QString falloRuta;  // ... about this file
     void setConnString(const QString& c) override { conn = c; }
     void setUsarMascarasConsultas(bool u) override { usar = u; }
     void setRutaMascaraConsultas(const QString& r) override { ruta = r; }
     QString rutaMascaraConsultas() const override { return ruta; }
     void GenerarMascarasConsultas() override {
-        if (!fallo.isEmpty()) throw rt::RuntimeError(rt::errPermissionDenied, fallo);
+        if (!fallo.isEmpty()) throw rt::RuntimeError(rt::errPermissionDenied, fallo, falloRuta);
         ++generadas;
     }
 };
@@ -237,6 +238,15 @@ TEST_F(InicioTest, FailureThatEndsStartUpTellsWhyWithoutThePassword) {
     EXPECT_TRUE(op.boxes.back().prompt.contains(QStringLiteral("No se puede escribir consultas.vqx")));
     for (const ui::AskedBox& b : op.boxes) EXPECT_FALSE(b.prompt.contains(QStringLiteral("s3creto")));
     EXPECT_EQ(filas(QStringLiteral("SELECT COUNT(*) FROM Control_Acceso")), 0);
+}
+
+TEST_F(InicioTest, FailureOfAFileNamesTheFile) {
+    gServicio.fallo = QStringLiteral("Permiso denegado");
+    gServicio.falloRuta = rt::ProgramFolder() + QStringLiteral("consultas.vqx");
+    EXPECT_THROW(iniciar(linea(QStringLiteral("pw"))), ui::ProgramEnded);
+    ASSERT_FALSE(op.boxes.empty());
+    EXPECT_TRUE(op.boxes.back().prompt.endsWith(QStringLiteral("Permiso denegado: ") + gServicio.falloRuta))
+        << op.boxes.back().prompt.toStdString();
 }
 
 // A one-letter password is masked where it stands alone, and the words around

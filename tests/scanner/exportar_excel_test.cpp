@@ -1,9 +1,11 @@
 #include "platform/suite/datos_equipo.h"
+#include "platform/ui/operator.h"
 #include "scanner/exportar_excel.h"
 #include "scanner/frm_listado_archivos.h"
 #include "scanner_fixture.h"
 
 #include <QProcess>
+#include <QStandardPaths>
 #include <QRegularExpression>
 
 namespace {
@@ -103,12 +105,15 @@ TEST_F(ExportarExcelTest, CuatroFilasYTreceColumnasConTiposYEncabezado) {
     EXPECT_TRUE(estilos.contains("formatCode=\"dd/mm/yyyy hh:mm:ss\""));
 
     EXPECT_FALSE(c.count("A6") || c.count("B6"));
-    EXPECT_EQ(c.at("A2").tipo, QStringLiteral("s"));  // ids stay text
-    EXPECT_EQ(c.at("A2").valor, QStringLiteral("11"));
-    EXPECT_EQ(c.at("B2").tipo, QStringLiteral("s"));
-    EXPECT_EQ(c.at("C2").tipo, QString());  // Orden: a number
-    EXPECT_EQ(c.at("C2").valor, QStringLiteral("3"));
-    EXPECT_EQ(c.at("D2").tipo, QStringLiteral("s"));
+    // Texts that are numbers are number cells (no type attribute): ids,
+    // teeth, and a regional decimal written as the number it is.
+    for (const auto& [ref, valor] : {std::pair{"A2", "11"}, std::pair{"B2", "1"}, std::pair{"C2", "3"},
+                                     std::pair{"D2", "1234"}, std::pair{"I2", "2"}}) {
+        EXPECT_EQ(c.at(ref).tipo, QString()) << ref;
+        EXPECT_EQ(c.at(ref).valor, QString::fromLatin1(valor)) << ref;
+    }
+    EXPECT_EQ(c.at("H2").tipo, QStringLiteral("s"));  // Categoria
+    EXPECT_EQ(c.at("J2").tipo, QStringLiteral("s"));  // Congelado
     EXPECT_EQ(c.at("G2").valor, QStringLiteral("111.25"));
     EXPECT_EQ(c.at("G2").tipo, QString());
     EXPECT_EQ(c.at("K2").tipo, QString());  // a date serial
@@ -175,14 +180,102 @@ TEST_F(ExportarExcelTest, FalloSeAvisaYNoDejaArchivo) {
     EXPECT_TRUE(abiertos_.isEmpty());
     EXPECT_TRUE(QDir(dir_.path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot).isEmpty());
 
-    // An empty list gives an empty sheet; without a name it goes to the temporary folder.
+    // An empty list gives an empty sheet.
     w_.lstListado->lista().ClearItems();
-    const QString temporal = ExportarListViewAExcel(w_.lstListado->lista(), 0, false, QString());
-    ASSERT_FALSE(temporal.isEmpty());
-    EXPECT_EQ(QFileInfo(temporal).absolutePath(), QDir(suite::gDatosEquipo().CarpetaTemporal()).absolutePath());
-    EXPECT_EQ(abiertos_, QStringList{temporal});
-    EXPECT_TRUE(celdas(descomprimir(temporal, "xl/worksheets/sheet1.xml"), {}).empty());
-    QFile::remove(temporal);
+    const QString vacio = dir_.filePath(QStringLiteral("vacio.xlsx"));
+    ASSERT_EQ(ExportarListViewAExcel(w_.lstListado->lista(), 0, false, vacio), vacio);
+    EXPECT_TRUE(celdas(descomprimir(vacio, "xl/worksheets/sheet1.xml"), {}).empty());
+}
+
+// A cell's text is a number only when it is the number as the session
+// writes it; anything that would lose characters as a number stays text.
+TEST(NumeroDeTextoTest, SoloElTextoQueEsElNumeroTalCual) {
+    qtApp();  // the export shows the banner
+    ListViewModel l;
+    l.AddColumn(QStringLiteral("c"), 600);
+    const QStringList numeros = {"7", "-3", "55,25", "1234", "0", "0,5", "1E+20"};
+    const QStringList textos = {"0001000000012", "+5", "1.234", "55.25", "1.234,5", " 7", "7 ", "", "abc", "12345678901234567890"};
+    for (const QString& t : numeros + textos) {
+        ListItem it;
+        it.Text = t;
+        l.AddItem(std::move(it));
+    }
+    QTemporaryDir dir;
+    const QString destino = dir.filePath(QStringLiteral("n.xlsx"));
+    SetConsultaPrograma([](const QString&) { return true; });
+    suite::DatosEquipo::SetAbridor([](const QUrl&) { return true; });
+    ui::ScriptedOperator op;
+    ui::ScopedOperator guard(op);
+    ASSERT_EQ(ExportarListViewAExcel(l, 0, false, destino), destino);
+    SetConsultaPrograma({});
+    suite::DatosEquipo::SetAbridor({});
+    const auto c = celdas(descomprimir(destino, "xl/worksheets/sheet1.xml"),
+                          textosCompartidos(descomprimir(destino, "xl/sharedStrings.xml")));
+    for (int i = 0; i < numeros.size() + textos.size(); ++i) {
+        const QString ref = QStringLiteral("A%1").arg(i + 2);
+        const QString t = (numeros + textos).at(i);
+        if (t.isEmpty()) continue;
+        ASSERT_TRUE(c.count(ref)) << t.toStdString();
+        EXPECT_EQ(c.at(ref).tipo, i < numeros.size() ? QString() : QStringLiteral("s")) << t.toStdString();
+        if (i >= numeros.size()) {
+            EXPECT_EQ(c.at(ref).valor, t);
+        }
+    }
+    EXPECT_EQ(c.at("A4").valor, QStringLiteral("55.25"));
+}
+
+// A home folder of the test's own (the desktop's folders follow it), and the
+// program's title, for the lifetime of the guard.
+class CasaDePrueba {
+public:
+    explicit CasaDePrueba(const QString& casa) : home_(qgetenv("HOME")), config_(qgetenv("XDG_CONFIG_HOME")) {
+        qputenv("HOME", QFile::encodeName(casa));
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(casa + QStringLiteral("/.config")));
+        ui::setProgramTitle(QStringLiteral("Planta"));
+    }
+    ~CasaDePrueba() {
+        ui::setProgramTitle(QString());
+        qputenv("HOME", home_);
+        if (config_.isNull()) qunsetenv("XDG_CONFIG_HOME");
+        else qputenv("XDG_CONFIG_HOME", config_);
+    }
+    static QString carpetaDelPrograma() {
+        return QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)).filePath(QStringLiteral("Planta"));
+    }
+
+private:
+    QByteArray home_, config_;
+};
+
+// Without a file name the list goes to the user's documents folder, in a
+// folder named for the program, and the message says where.
+TEST_F(ExportarExcelTest, SinNombreVaALaCarpetaDeDocumentosDelPrograma) {
+    hayPrograma_ = false;
+    QTemporaryDir casa;
+    {
+        CasaDePrueba guard(casa.path());
+        const QString carpeta = CasaDePrueba::carpetaDelPrograma();
+        EXPECT_TRUE(carpeta.startsWith(casa.path())) << carpeta.toStdString();
+        const QString archivo = ExportarListViewAExcel(w_.lstListado->lista(), 0, false, QString());
+        ASSERT_FALSE(archivo.isEmpty());
+        EXPECT_EQ(QFileInfo(archivo).absolutePath(), carpeta);
+        EXPECT_TRUE(QFileInfo(archivo).fileName().startsWith(QStringLiteral("Listado_")));
+        EXPECT_TRUE(archivo.endsWith(QStringLiteral(".xlsx")));
+        EXPECT_TRUE(QFileInfo::exists(archivo));
+        ASSERT_EQ(op_.boxes.size(), 1u);
+        EXPECT_TRUE(op_.boxes[0].prompt.contains(QDir::toNativeSeparators(archivo))) << op_.boxes[0].prompt.toStdString();
+    }
+
+    // A documents folder that cannot be made: the message names it.
+    op_.boxes.clear();
+    QTemporaryDir otra;
+    QFile bloqueo(otra.filePath(QStringLiteral("Documents")));
+    ASSERT_TRUE(bloqueo.open(QIODevice::WriteOnly));  // a file where the folder should be
+    bloqueo.close();
+    CasaDePrueba guard(otra.path());
+    EXPECT_TRUE(ExportarListViewAExcel(w_.lstListado->lista(), 0, false, QString()).isEmpty());
+    ASSERT_EQ(op_.boxes.size(), 1u);
+    EXPECT_TRUE(op_.boxes[0].prompt.contains(CasaDePrueba::carpetaDelPrograma())) << op_.boxes[0].prompt.toStdString();
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include "scanner_fixture.h"
 
 #include <QBrush>
+#include <QFontMetrics>
+#include <QtMath>
 #include <gtest/gtest.h>
 #include <random>
 
@@ -112,6 +114,44 @@ TEST(ListaTest, DuranteLaCargaLosAnchosYColoresEsperanALaVista) {
     m.TerminarCarga();
     EXPECT_EQ(anchosAvisados, 1);
     EXPECT_EQ(m.data(m.index(0, 0), Qt::ForegroundRole).value<QBrush>().color(), QColor(Qt::red));
+}
+
+// Fitting the columns after a load of many rows: the widest value counts
+// wherever it lies (also after sorting), a value beyond about 60 characters
+// is cut to that, and a column is never narrower than laid out.
+TEST(ListaTest, AjusteAlContenidoEnUnaListaLarga) {
+    qtApp();
+    ListView v;
+    v.resize(600, 300);
+    ListViewModel& m = v.lista();
+    m.AddColumn(QStringLiteral("Codigo"), 600);
+    m.AddColumn(QStringLiteral("Texto"), 600);
+    m.AddColumn(QStringLiteral("Ancho"), 3000);
+    const QString largo = QStringLiteral("Lomo envasado al vacio, corte especial");
+    const QString enorme(200, QLatin1Char('m'));
+    m.SetSorted(true);
+    m.IniciarCarga();
+    for (int i = 0; i < 5000; ++i) {
+        ListItem it;
+        it.Text = QString::number(i);
+        it.SubItems << (i == 3717 ? largo : QStringLiteral("corto")) << (i == 42 ? enorme : QStringLiteral("x"));
+        m.AddItem(std::move(it));
+    }
+    m.TerminarCarga();
+    const int diseno = v.columnWidth(2);
+    v.AjustarAnchosAlContenido();
+    const QFontMetrics fm(v.font());
+    EXPECT_GE(v.columnWidth(1), fm.horizontalAdvance(largo));
+    EXPECT_GE(v.columnWidth(0), fm.horizontalAdvance(QStringLiteral("4999")));
+    EXPECT_LE(v.columnWidth(2), qCeil(QFontMetricsF(v.font()).averageCharWidth() * 60.0));
+    EXPECT_GE(v.columnWidth(2), diseno);
+    int total = 0;
+    for (int c = 0; c < 3; ++c) total += v.columnWidth(c);
+    EXPECT_GE(v.AnchoNecesario(), total);
+    // A new load starts again from the widths as laid out.
+    m.ClearItems();
+    v.AjustarAnchosAlContenido();
+    EXPECT_LT(v.columnWidth(1), fm.horizontalAdvance(largo));
 }
 
 }  // namespace

@@ -70,6 +70,9 @@ TEST_F(TransmisionesTest, CarpetaQueNoSePuedeEscribirDejaTodoPendiente) {
     ASSERT_EQ(op_.boxes.size(), 2u);  // each file's failure was put to the operator
     for (const ui::AskedBox& b : op_.boxes) {
         EXPECT_TRUE(b.prompt.contains(QStringLiteral("Rutina: GeneraTxt_TransmisionesCodigos")));
+        // The box names the file that could not be written.
+        EXPECT_TRUE(b.prompt.contains(QDir(carpeta_).filePath(QStringLiteral("soy-un-archivo/zonas/"))))
+            << b.prompt.toStdString();
         EXPECT_EQ(b.style, ui::vbCritical + ui::vbAbortRetryIgnore);
     }
     EXPECT_EQ(pendientes(), QStringLiteral("2"));
