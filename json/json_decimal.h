@@ -41,6 +41,11 @@ public:
 
     static const unsigned __int128 kMax;  // 2^96 - 1
 
+    // The 14 bytes that hold a decimal inside a JSON value, and back.
+    static constexpr int kPackedSize = 14;
+    void pack(void* to) const noexcept;
+    static Decimal unpack(const void* from) noexcept;
+
 private:
     std::uint64_t lo_ = 0;
     std::uint32_t hi_ = 0;
