@@ -1,7 +1,6 @@
 #include "json/json_decimal.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace json {
 
@@ -28,33 +27,6 @@ u128 divRound(u128 v, int n, bool sticky) {
 Decimal::Decimal(std::int64_t v) {
     negative_ = v < 0;
     lo_ = negative_ ? 0 - std::uint64_t(v) : std::uint64_t(v);
-}
-
-Decimal Decimal::fromParts(u128 integer, int scale, bool negative) {
-    Decimal d;
-    d.lo_ = std::uint64_t(integer);
-    d.hi_ = std::uint32_t(integer >> 64);
-    d.scale_ = std::uint8_t(scale);
-    d.negative_ = negative;
-    return d;
-}
-
-void Decimal::pack(void* to) const noexcept {
-    unsigned char* b = static_cast<unsigned char*>(to);
-    std::memcpy(b, &lo_, 8);
-    std::memcpy(b + 8, &hi_, 4);
-    b[12] = scale_;
-    b[13] = negative_ ? 1 : 0;
-}
-
-Decimal Decimal::unpack(const void* from) noexcept {
-    const unsigned char* b = static_cast<const unsigned char*>(from);
-    Decimal d;
-    std::memcpy(&d.lo_, b, 8);
-    std::memcpy(&d.hi_, b + 8, 4);
-    d.scale_ = b[12];
-    d.negative_ = b[13] != 0;
-    return d;
 }
 
 Decimal::ParseStatus Decimal::parse(const QChar* s, qsizetype n, Decimal& out) {

@@ -38,6 +38,20 @@ constexpr bool isNumberChar(char16_t c) {
     return (c >= u'0' && c <= u'9') || c == u'.' || c == u'-' || c == u'+' || c == u'e' || c == u'E';
 }
 
+// The value of four decimal digits, when the four characters are digits.
+inline bool fourDigits(const char16_t* s, std::uint32_t& value) {
+    std::uint64_t w;
+    std::memcpy(&w, s, 8);
+    // Each 16-bit lane below 0x40, at least 0x30, and below 0x3A.
+    if ((w & 0xFFC0FFC0FFC0FFC0ull) != 0 || (w & 0x0030003000300030ull) != 0x0030003000300030ull ||
+        ((w + 0x0006000600060006ull) & 0x0040004000400040ull) != 0)
+        return false;
+    const std::uint64_t d = w - 0x0030003000300030ull;  // the digits, the first in the lowest lane
+    const std::uint64_t pairs = d * 10 + (d >> 16);     // lanes 0 and 2: first and second pair
+    value = std::uint32_t((pairs & 0xFFFF) * 100 + ((pairs >> 32) & 0xFFFF));
+    return true;
+}
+
 constexpr int hexValue(char16_t c) {
     if (c >= u'0' && c <= u'9') return c - u'0';
     if (c >= u'a' && c <= u'f') return c - u'a' + 10;
@@ -134,8 +148,12 @@ public:
     bool atEnd() const { return p >= n_; }
     char16_t at() const { return s_[p]; }
 
+    // Only blanks, "(", ")", "/" and "*" are ever skipped: all lie at or
+    // below "/", and of those above "*" only "/" counts.
+    static bool mayBeSkipped(char16_t c) { return c <= u'*' || c == u'/'; }
+
     void skipBlanks() {
-        if (p >= n_ || s_[p] > u'/') return;  // the common case: nothing to skip
+        if (p >= n_ || !mayBeSkipped(s_[p])) return;  // the common case: nothing to skip
         // Plain indentation first, spaces four at a time; comments and the
         // rest go by the table.
         qsizetype i = p;
@@ -153,7 +171,7 @@ public:
                 continue;
             }
             p = i;
-            if (c > u'/') return;
+            if (!mayBeSkipped(c)) return;
             break;
         }
         bool inComment = false, inBlock = false, pending = false;
@@ -389,10 +407,22 @@ public:
             if (i < n_ && (s_[i] == u'-' || s_[i] == u'+')) negative = s_[i++] == u'-';
             std::uint64_t m = 0;
             int count = 0, decimals = 0;
-            for (; i < n_ && unsigned(s_[i] - u'0') < 10; ++i, ++count) m = m * 10 + unsigned(s_[i] - u'0');
+            // Digits four at a time, then one by one. More than 19 digits
+            // leave this path, so m may wrap meanwhile.
+            auto digits = [&](int& counted) {
+                std::uint32_t four;
+                while (i + 4 <= n_ && fourDigits(s_ + i, four)) {
+                    m = m * 10000 + four;
+                    i += 4;
+                    counted += 4;
+                }
+                for (; i < n_ && unsigned(s_[i] - u'0') < 10; ++i, ++counted) m = m * 10 + unsigned(s_[i] - u'0');
+            };
+            digits(count);
             if (i < n_ && s_[i] == u'.') {
-                for (++i; i < n_ && unsigned(s_[i] - u'0') < 10; ++i, ++count, ++decimals)
-                    m = m * 10 + unsigned(s_[i] - u'0');
+                ++i;
+                digits(decimals);
+                count += decimals;
             }
             if (i < n_ && count > 0 && count <= 19 && !isNumberChar(s_[i])) {
                 p = i;

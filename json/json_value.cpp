@@ -60,10 +60,10 @@ using detail::StringBlock;
 // ---- Value
 
 Value::Value(QStringView s) {
-    clear();
     if (s.size() <= kShortLength) {
-        if (!s.isEmpty()) std::memcpy(s_, s.utf16(), std::size_t(s.size()) * sizeof(char16_t));
-        s_[7] = char16_t(s.size() << 8 | tShort);
+        std::uint64_t w[2] = {0, 0};
+        if (!s.isEmpty()) std::memcpy(w, s.utf16(), std::size_t(s.size()) * sizeof(char16_t));
+        setWords(w[0], w[1] | tagWord(tShort, std::uint8_t(s.size())));
     } else {
         setPointer(StringBlock::make(s, 0), tBlock);
     }
@@ -95,10 +95,7 @@ void Value::dropped() noexcept {
 }
 
 void Value::setSlice(const char16_t* chars, std::uint32_t size) noexcept {
-    clear();
-    std::memcpy(s_, &chars, sizeof chars);
-    std::memcpy(s_ + 4, &size, sizeof size);
-    setTag(tSlice);
+    setWords(reinterpret_cast<std::uintptr_t>(chars), size | tagWord(tSlice));
 }
 
 QStringView Value::sliceView() const noexcept {
@@ -116,7 +113,10 @@ bool Value::boolean() const {
 
 Decimal Value::number() const {
     if (tag() != tNumber) typeMismatch();
-    return Decimal::unpack(s_);
+    std::uint64_t low, high;
+    std::memcpy(&low, s_, 8);
+    std::memcpy(&high, s_ + 4, 8);
+    return Decimal::unpack(low, high);
 }
 
 QStringView Value::textView() const {
@@ -349,9 +349,7 @@ namespace detail {
 
 Value Builder::pending(std::uint32_t offset, std::uint32_t size, bool inStack) noexcept {
     Value v;
-    std::memcpy(v.s_, &offset, 4);
-    std::memcpy(v.s_ + 2, &size, 4);
-    v.s_[7] = char16_t((inStack ? 1 : 0) << 8 | Value::tPending);
+    v.setWords(offset | std::uint64_t(size) << 32, Value::tagWord(Value::tPending, inStack ? 1 : 0));
     return v;
 }
 

@@ -16,6 +16,7 @@
 #include <QStringList>
 #include <QStringView>
 #include <atomic>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <span>
@@ -93,20 +94,16 @@ public:
     enum class Kind { Empty, Null, Boolean, Number, Text, Dictionary, Collection };
 
     Value() noexcept { clear(); }
-    Value(bool b) noexcept {
-        clear();
-        s_[0] = b ? 1 : 0;
-        setTag(tBoolean);
-    }
+    Value(bool b) noexcept { setWords(b ? 1 : 0, tagWord(tBoolean)); }
     // Numbers go through Decimal, so a number never turns into a Boolean.
     Value(int) = delete;
     Value(long) = delete;
     Value(long long) = delete;
     Value(double) = delete;
     Value(const Decimal& d) noexcept {
-        clear();
-        d.pack(s_);
-        setTag(tNumber);
+        std::uint64_t low, high;
+        d.pack(low, high);
+        setWords(low, high | tagWord(tNumber));
     }
     Value(const QString& s) : Value(QStringView(s)) {}
     Value(const char* s) : Value(QString::fromUtf8(s)) {}
@@ -114,7 +111,7 @@ public:
     Value(CollectionPtr c) noexcept { setPointer(c.detach(), tCollection); }
     static Value null() noexcept {
         Value v;
-        v.setTag(tNull);
+        v.setWords(0, tagWord(tNull));
         return v;
     }
 
@@ -177,6 +174,8 @@ private:
     // text block, a container; Pending only while the reader builds a
     // container. The tag is the low byte of the last character, the length
     // of a short text its high byte. Tags above tSlice own a reference.
+    // The bytes are written as two whole words, so that reading them back
+    // at once right after costs no stall.
     enum Tag : std::uint8_t {
         tEmpty,
         tNull,
@@ -197,9 +196,16 @@ private:
                                   Kind::Text,  Kind::Text, Kind::Text,    Kind::Dictionary, Kind::Collection};
         return kinds[tag];
     }
+    static_assert(std::endian::native == std::endian::little);
+    static constexpr std::uint64_t tagWord(std::uint8_t tag, std::uint8_t high = 0) noexcept {
+        return std::uint64_t(tag) << 48 | std::uint64_t(high) << 56;
+    }
     std::uint8_t tag() const noexcept { return std::uint8_t(s_[7] & 0xFF); }
-    void setTag(std::uint8_t t) noexcept { s_[7] = char16_t((s_[7] & 0xFF00) | t); }
-    void clear() noexcept { std::memset(s_, 0, sizeof s_); }
+    void setWords(std::uint64_t first, std::uint64_t second) noexcept {
+        std::memcpy(s_, &first, 8);
+        std::memcpy(s_ + 4, &second, 8);
+    }
+    void clear() noexcept { setWords(0, 0); }
     void swap(Value& o) noexcept {
         char16_t t[8];
         std::memcpy(t, s_, sizeof s_);
@@ -208,9 +214,7 @@ private:
     }
     template <typename P>
     void setPointer(P* p, std::uint8_t t) noexcept {
-        clear();
-        std::memcpy(s_, &p, sizeof p);
-        setTag(t);
+        setWords(reinterpret_cast<std::uintptr_t>(p), tagWord(t));
     }
     template <typename P>
     P* pointer() const noexcept {

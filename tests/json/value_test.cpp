@@ -175,6 +175,30 @@ TEST(StoredValues, NumbersKeepEveryDigitAndTheirSign) {
     EXPECT_TRUE(c->Item(4).number().isNegative());
 }
 
+// Plain numbers are read by a quick path; every split of digits around the
+// point, with and without sign, must give what the full conversion gives.
+TEST(StoredValues, QuickNumbersAgreeWithTheFullConversion) {
+    const QString digits = u"98765432109876543210"_qs;
+    for (const QString& sign : {u""_qs, u"-"_qs, u"+"_qs}) {
+        for (int length = 1; length <= digits.size(); ++length) {
+            for (int point = 0; point <= length; ++point) {
+                for (const QString& lead : {u""_qs, u"000"_qs}) {
+                    QString number = lead + digits.left(length);
+                    if (point < length) number.insert(lead.size() + point, u'.');
+                    number.prepend(sign);
+                    Decimal want;
+                    ASSERT_EQ(Decimal::parse(number, want), Decimal::ParseStatus::Ok) << number.toStdString();
+                    const Value v = JSON::ParseaJSON(u'[' + number + u']');
+                    ASSERT_EQ(JSON::ErroresJSON(), QString()) << number.toStdString();
+                    const Decimal got = v.collection()->Item(1).number();
+                    EXPECT_EQ(got.toString(), want.toString()) << number.toStdString();
+                    EXPECT_EQ(got.scale(), want.scale()) << number.toStdString();
+                }
+            }
+        }
+    }
+}
+
 // A list a hundred times larger than the usual document, texts on every
 // element: every element reads back, and the copy of the last outlives it.
 TEST(StoredValues, HugeListReadsBackWhole) {
