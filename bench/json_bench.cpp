@@ -13,7 +13,11 @@
 // the bytes in memory to the document built, the document then held while
 // the count is read. "peak" is the most bytes in use at any moment of that
 // span, "held" those the finished document keeps; both as malloc_usable_size
-// reports each block. ParseaJSON's count includes its UTF-16 text.
+// reports each block. ParseaJSON is counted from its UTF-16 text (its own
+// input, as the others take the bytes as theirs) and once more from the
+// bytes, the conversion to that text included. Rounds of counting alternate
+// too; they run after the timings, which they would otherwise disturb
+// through the state they leave the allocator in.
 #include "json/json_reader.h"
 
 #include <QFile>
@@ -24,9 +28,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -60,8 +66,8 @@ struct Figures {
     long long peak = 0, held = 0;
 };
 
-// Counts the heap from the call of parse() until its document is released:
-// parse returns the document, held() is read while it lives.
+// Counts the heap while parse() builds its document, and reads the figures
+// while the document still lives.
 template <typename Parse>
 Figures measure(Parse parse) {
     Figures f;
@@ -83,6 +89,9 @@ Figures measure(Parse parse) {
 #if PLANTA_COUNT_HEAP
 #include <malloc.h>
 
+// This program's malloc family: glibc's allocator underneath (operator new
+// and every library reach it through these), counted while counting is on.
+// A block freed then that was taken before counts as a negative amount.
 extern "C" {
 void* __libc_malloc(std::size_t);
 void* __libc_calloc(std::size_t, std::size_t);
@@ -268,8 +277,7 @@ int main(int argc, char** argv) {
     TableReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
-    // The heap after the timings (its counting rounds leave the allocator in
-    // another state), in alternating rounds as well.
+    // The heap, after the timings.
     using Table = std::map<std::string, std::vector<double>>;
     Table peakKb, bytesPeakKb, heldKb;
     if (PLANTA_COUNT_HEAP) {
