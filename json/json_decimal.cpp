@@ -29,15 +29,6 @@ Decimal::Decimal(std::int64_t v) {
     lo_ = negative_ ? 0 - std::uint64_t(v) : std::uint64_t(v);
 }
 
-Decimal Decimal::fromParts(u128 integer, int scale, bool negative) {
-    Decimal d;
-    d.lo_ = std::uint64_t(integer);
-    d.hi_ = std::uint32_t(integer >> 64);
-    d.scale_ = std::uint8_t(scale);
-    d.negative_ = negative;
-    return d;
-}
-
 Decimal::ParseStatus Decimal::parse(const QChar* s, qsizetype n, Decimal& out) {
     qsizetype i = 0;
     bool negative = false;

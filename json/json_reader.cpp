@@ -1,6 +1,6 @@
 #include "json/json_reader.h"
 
-#include "json/string_builder.h"
+#include "json/json_build.h"
 #include "platform/runtime/err.h"
 
 #include <algorithm>
@@ -38,6 +38,20 @@ constexpr bool isNumberChar(char16_t c) {
     return (c >= u'0' && c <= u'9') || c == u'.' || c == u'-' || c == u'+' || c == u'e' || c == u'E';
 }
 
+// The value of four decimal digits, when the four characters are digits.
+inline bool fourDigits(const char16_t* s, std::uint32_t& value) {
+    std::uint64_t w;
+    std::memcpy(&w, s, 8);
+    // Each 16-bit lane below 0x40, at least 0x30, and below 0x3A.
+    if ((w & 0xFFC0FFC0FFC0FFC0ull) != 0 || (w & 0x0030003000300030ull) != 0x0030003000300030ull ||
+        ((w + 0x0006000600060006ull) & 0x0040004000400040ull) != 0)
+        return false;
+    const std::uint64_t d = w - 0x0030003000300030ull;  // the digits, the first in the lowest lane
+    const std::uint64_t pairs = d * 10 + (d >> 16);     // lanes 0 and 2: first and second pair
+    value = std::uint32_t((pairs & 0xFFFF) * 100 + ((pairs >> 32) & 0xFFFF));
+    return true;
+}
+
 constexpr int hexValue(char16_t c) {
     if (c >= u'0' && c <= u'9') return c - u'0';
     if (c >= u'a' && c <= u'f') return c - u'a' + 10;
@@ -46,7 +60,7 @@ constexpr int hexValue(char16_t c) {
 }
 
 // A stack of values that hands its top elements over by their bytes
-// (see Dictionary::adopt): forget() then drops them without destroying.
+// (see Builder): forget() then drops them without destroying.
 template <typename T>
 class RawStack {
 public:
@@ -61,16 +75,28 @@ public:
     std::size_t size() const { return size_; }
     T* data() { return data_; }
     const T* data() const { return data_; }
-    void push(T&& v) {
-        if (size_ == capacity_) grow();
-        new (data_ + size_) T(std::move(v));
+    template <typename... Args>
+    void emplace(Args&&... args) {
+        if (size_ == capacity_) grow(size_ + 1);
+        new (data_ + size_) T(std::forward<Args>(args)...);
         ++size_;
+    }
+    void reserveOne() {
+        if (size_ == capacity_) grow(size_ + 1);
+    }
+    // For plain characters: n more at once.
+    void append(const T* from, std::size_t n) {
+        if (n == 0) return;
+        if (size_ + n > capacity_) grow(size_ + n);
+        std::memcpy(static_cast<void*>(data_ + size_), static_cast<const void*>(from), n * sizeof(T));
+        size_ += n;
     }
     void forget(std::size_t size) { size_ = size; }
 
 private:
-    void grow() {
-        const std::size_t capacity = std::max<std::size_t>(64, capacity_ * 2);
+    void grow(std::size_t need) {
+        std::size_t capacity = std::max<std::size_t>(64, capacity_ * 2);
+        while (capacity < need) capacity *= 2;
         T* data = static_cast<T*>(::operator new(capacity * sizeof(T)));
         if (size_) std::memcpy(static_cast<void*>(data), static_cast<const void*>(data_), size_ * sizeof(T));
         ::operator delete(static_cast<void*>(data_));
@@ -82,6 +108,27 @@ private:
     std::size_t size_ = 0, capacity_ = 0;
 };
 
+using detail::Builder;
+using detail::StringBlock;
+using Entry = Builder::Entry;
+
+// A counted key held while its value is read.
+class KeyRef {
+public:
+    explicit KeyRef(StringBlock* b) : b_(b) {}
+    KeyRef(const KeyRef&) = delete;
+    KeyRef& operator=(const KeyRef&) = delete;
+    ~KeyRef() {
+        if (b_) StringBlock::drop(b_);
+    }
+    const StringBlock* get() const { return b_; }
+    StringBlock* release() { return std::exchange(b_, nullptr); }
+    QString text() const { return b_->view().toString(); }
+
+private:
+    StringBlock* b_;
+};
+
 // One read over one text. p is the 0-based position (the public readers
 // speak 1-based positions).
 class Reader {
@@ -89,14 +136,24 @@ public:
     Reader(const QString& text, qsizetype position)
         : p(std::clamp<qsizetype>(position, 0, text.size())),
           s_(reinterpret_cast<const char16_t*>(text.constData())), n_(text.size()) {}
+    Reader(const Reader&) = delete;
+    Reader& operator=(const Reader&) = delete;
+    ~Reader() {
+        for (StringBlock* k : keys_)
+            if (k) StringBlock::drop(k);
+    }
 
     qsizetype p;
 
     bool atEnd() const { return p >= n_; }
     char16_t at() const { return s_[p]; }
 
+    // Only blanks, "(", ")", "/" and "*" are ever skipped: all lie at or
+    // below "/", and of those above "*" only "/" counts.
+    static bool mayBeSkipped(char16_t c) { return c <= u'*' || c == u'/'; }
+
     void skipBlanks() {
-        if (p >= n_ || s_[p] > u'/') return;  // the common case: nothing to skip
+        if (p >= n_ || !mayBeSkipped(s_[p])) return;  // the common case: nothing to skip
         // Plain indentation first, spaces four at a time; comments and the
         // rest go by the table.
         qsizetype i = p;
@@ -114,7 +171,7 @@ public:
                 continue;
             }
             p = i;
-            if (c > u'/') return;
+            if (!mayBeSkipped(c)) return;
             break;
         }
         bool inComment = false, inBlock = false, pending = false;
@@ -177,14 +234,15 @@ public:
         skipBlanks();
         if (p >= n_ || s_[p] != u'{') {
             addError(QStringLiteral("Invalid Object at position ") + QString::number(p + 1) + QStringLiteral(" : ") + restQuoted());
-            return std::make_shared<Dictionary>();
+            return Dictionary::create();
         }
-        if (!enter()) return std::make_shared<Dictionary>();
+        if (!enter()) return Dictionary::create();
         ++p;
         // Members gather on a stack shared by all levels and move into the
         // dictionary at the end. Past a few members the duplicate check goes
         // through an index kept for this level.
         const std::size_t base = members_.size();
+        const std::size_t charBase = chars_.size();
         std::vector<std::uint32_t>& index = levelIndex();
         for (;;) {
             skipBlanks();
@@ -199,27 +257,28 @@ public:
                 addError(QStringLiteral("Missing '}': ") + lastChars());
                 break;
             }
-            std::uint32_t hash = 0;
-            QString k = key(hash);
+            KeyRef k(keyBlock());
             try {
                 Value v = value();
-                if (isDuplicate(base, index, k, hash)) raiseDuplicateKey();
-                members_.push(Dictionary::Entry{std::move(k), std::move(v), hash});
+                if (isDuplicate(base, index, k.get())) raiseDuplicateKey();
+                members_.reserveOne();  // so that the key cannot be lost on the way in
+                members_.emplace(k.release(), std::move(v));
                 const std::size_t count = members_.size() - base;
                 if (count > kStackedMembers) {
                     if (index.empty() || count * 2 > index.size()) indexMembers(base, index);
                     else placeMember(base, index, count - 1);
                 }
             } catch (const rt::RuntimeError& e) {
-                addError(e.Description + QStringLiteral(": ") + k);
+                addError(e.Description + QStringLiteral(": ") + k.text());
                 break;
             }
             if (stopped_) break;
         }
         index.clear();
         --depth_;
-        DictionaryPtr dict = Dictionary::adopt(members_.data() + base, members_.size() - base);
+        DictionaryPtr dict = Builder::dictionary(members_.data() + base, members_.size() - base, s_, chars_.data());
         members_.forget(base);
+        chars_.forget(charBase);
         return dict;
     }
 
@@ -227,12 +286,13 @@ public:
         skipBlanks();
         if (p >= n_ || s_[p] != u'[') {
             addError(QStringLiteral("Invalid Array at position ") + QString::number(p + 1) + QStringLiteral(" : ") + nextChars());
-            return std::make_shared<Collection>();
+            return Collection::create();
         }
-        if (!enter()) return std::make_shared<Collection>();
+        if (!enter()) return Collection::create();
         ++p;
         // Elements gather on a stack shared by all levels (see object()).
         const std::size_t base = elements_.size();
+        const std::size_t charBase = chars_.size();
         for (;;) {
             skipBlanks();
             if (p < n_ && s_[p] == u']') {
@@ -248,7 +308,7 @@ public:
             }
             const qsizetype start = p;
             try {
-                elements_.push(value());
+                elements_.emplace(value());
             } catch (const rt::RuntimeError& e) {
                 addError(e.Description + QStringLiteral(": ") + nextChars());
                 break;
@@ -259,62 +319,81 @@ public:
             if (p == start && p < n_) break;
         }
         --depth_;
-        CollectionPtr list = Collection::adopt(elements_.data() + base, elements_.size() - base);
+        CollectionPtr list = Builder::collection(elements_.data() + base, elements_.size() - base, s_, chars_.data());
         elements_.forget(base);
+        chars_.forget(charBase);
         return list;
     }
 
-    QString string() {
+    // A text up to 7 characters long is held in its value; a longer one
+    // stays pending (in the source text, or unescaped in the stack of
+    // characters) until its container is built.
+    Value string() {
         skipBlanks();
-        if (p >= n_) return QString();
+        if (p >= n_) return Builder::text(QStringView());
         const char16_t quote = s_[p++];
-        // Most strings hold no escape: take them in one piece.
+        // Most strings hold no escape: they are taken from the text as it is.
         const qsizetype start = p;
         while (p < n_ && s_[p] != quote && s_[p] != u'\\') ++p;
-        if (p >= n_) return piece(start, n_);
+        if (p >= n_) return textOf(start, n_);
         if (s_[p] == quote) {
             ++p;
-            return piece(start, p - 1);
+            return textOf(start, p - 1);
         }
-        buffer_.Remove(0, buffer_.Length());
-        buffer_.Append(view(start, p));
+        const std::size_t mark = chars_.size();
+        chars_.append(s_ + start, std::size_t(p - start));
         while (p < n_) {
             const char16_t c = s_[p];
             if (c == quote) {
                 ++p;
-                return buffer_.toString();
+                break;
             }
             if (c != u'\\') {
                 const qsizetype run = p;
                 while (p < n_ && s_[p] != quote && s_[p] != u'\\') ++p;
-                buffer_.Append(view(run, p));
+                chars_.append(s_ + run, std::size_t(p - run));
                 continue;
             }
             if (++p >= n_) break;
+            char16_t unit;
             switch (s_[p]) {
             case u'"':
             case u'\\':
             case u'/':
-            case u'\'': buffer_.Append(QChar(s_[p++])); break;
-            case u'b': buffer_.Append(QChar(8)), ++p; break;
-            case u'f': buffer_.Append(QChar(12)), ++p; break;
-            case u'n': buffer_.Append(QChar(10)), ++p; break;
-            case u'r': buffer_.Append(QChar(13)), ++p; break;
-            case u't': buffer_.Append(QChar(9)), ++p; break;
+            case u'\'': unit = s_[p++]; break;
+            case u'b': unit = 8, ++p; break;
+            case u'f': unit = 12, ++p; break;
+            case u'n': unit = 10, ++p; break;
+            case u'r': unit = 13, ++p; break;
+            case u't': unit = 9, ++p; break;
             case u'u': {
                 // The leading hexadecimal digits of the next four characters
                 // give one UTF-16 code unit; the four are stepped over anyway.
                 unsigned code = 0;
                 for (qsizetype k = p + 1; k < p + 5 && k < n_ && hexValue(s_[k]) >= 0; ++k)
                     code = code * 16 + unsigned(hexValue(s_[k]));
-                buffer_.Append(QChar(char16_t(code)));
+                unit = char16_t(code);
                 p = std::min(p + 5, n_);
                 break;
             }
-            default: break;  // the character is then read as an ordinary one
+            default: continue;  // the character is then read as an ordinary one
             }
+            chars_.append(&unit, 1);
         }
-        return buffer_.toString();
+        const std::size_t length = chars_.size() - mark;
+        if (length <= kShortText) {
+            Value v = Builder::text(QStringView(chars_.data() + mark, qsizetype(length)));
+            chars_.forget(mark);
+            return v;
+        }
+        return Builder::pending(std::uint32_t(mark), std::uint32_t(length), true);
+    }
+
+    // A value read on its own, outside any container: its pending text
+    // becomes a text of its own.
+    Value standalone(Value v) const {
+        if (!Builder::isPending(v)) return v;
+        return Builder::text(Builder::pendingView(v, s_, chars_.data()));
     }
 
     Value number() {
@@ -328,10 +407,22 @@ public:
             if (i < n_ && (s_[i] == u'-' || s_[i] == u'+')) negative = s_[i++] == u'-';
             std::uint64_t m = 0;
             int count = 0, decimals = 0;
-            for (; i < n_ && unsigned(s_[i] - u'0') < 10; ++i, ++count) m = m * 10 + unsigned(s_[i] - u'0');
+            // Digits four at a time, then one by one. More than 19 digits
+            // leave this path, so m may wrap meanwhile.
+            auto digits = [&](int& counted) {
+                std::uint32_t four;
+                while (i + 4 <= n_ && fourDigits(s_ + i, four)) {
+                    m = m * 10000 + four;
+                    i += 4;
+                    counted += 4;
+                }
+                for (; i < n_ && unsigned(s_[i] - u'0') < 10; ++i, ++counted) m = m * 10 + unsigned(s_[i] - u'0');
+            };
+            digits(count);
             if (i < n_ && s_[i] == u'.') {
-                for (++i; i < n_ && unsigned(s_[i] - u'0') < 10; ++i, ++count, ++decimals)
-                    m = m * 10 + unsigned(s_[i] - u'0');
+                ++i;
+                digits(decimals);
+                count += decimals;
             }
             if (i < n_ && count > 0 && count <= 19 && !isNumberChar(s_[i])) {
                 p = i;
@@ -374,17 +465,14 @@ public:
     }
 
     QString key() {
-        std::uint32_t hash;
-        return key(hash);
+        KeyRef k(keyBlock());
+        return k.text();
     }
 
-    // The key and its dictionary hash.
-    QString key(std::uint32_t& hash) {
+    // The key, counted once for the caller.
+    StringBlock* keyBlock() {
         skipBlanks();
-        if (p >= n_) {
-            hash = Dictionary::hashOf(QStringView());
-            return QString();
-        }
+        if (p >= n_) return newKey(QStringView());
         // Fast paths: a quoted or bare key free of blanks, quotes and colons.
         const char16_t first = s_[p];
         const bool quoted = first == u'"' || first == u'\'';
@@ -394,19 +482,17 @@ public:
             if (quoted && s_[j] == first) {
                 const qsizetype start = p + 1;
                 p = j + 1;
-                QString k = internedKey(start, j, hash);
-                if (closeQuotedKey(k)) ++p;
+                StringBlock* k = internedKey(start, j);
+                if (closeQuotedKey(k->view())) ++p;
                 return k;
             }
             if (!quoted && s_[j] == u':') {
-                QString k = internedKey(p, j, hash);
+                StringBlock* k = internedKey(p, j);
                 p = j + 1;
                 return k;
             }
         }
-        QString k = keySlow();
-        hash = Dictionary::hashOf(k);
-        return k;
+        return newKey(keySlow());
     }
 
     // Opens one more level of nesting; past the limit the error line is
@@ -423,9 +509,11 @@ public:
     }
 
 private:
-    // Keys read from the same slot share their data.
-    static bool sameKey(const QString& a, const QString& b) {
-        return a.size() == b.size() && (a.constData() == b.constData() || a == b);
+    static StringBlock* newKey(QStringView k) { return StringBlock::make(k, Dictionary::hashOf(k)); }
+
+    // Keys read from the same slot share their block.
+    static bool sameKey(const StringBlock* a, const StringBlock* b) {
+        return a == b || (a->hash == b->hash && a->view() == b->view());
     }
 
     static bool isKeySpecial(char16_t c) {
@@ -435,10 +523,10 @@ private:
     // After the closing quote of a key: blanks, then ":" must follow. False
     // (with the error line written) when it does not; the position is left
     // on the ":" when it does.
-    bool closeQuotedKey(const QString& k) {
+    bool closeQuotedKey(QStringView k) {
         skipBlanks();
         if (p < n_ && s_[p] == u':') return true;
-        addError(QStringLiteral("Invalid Key at position ") + QString::number(p + 1) + QStringLiteral(" : ") + k);
+        addError(QStringLiteral("Invalid Key at position ") + QString::number(p + 1) + QStringLiteral(" : ") + k.toString());
         return false;
     }
 
@@ -467,25 +555,22 @@ private:
     }
 
     // Keys repeat across the objects of a text: equal short keys share one
-    // string (and its hash) instead of allocating each time.
-    QString internedKey(qsizetype from, qsizetype to, std::uint32_t& hash) {
+    // block (and its hash) instead of allocating each time.
+    StringBlock* internedKey(qsizetype from, qsizetype to) {
         const qsizetype len = to - from;
-        if (len > 32 || len == 0) {
-            QString k = piece(from, to);
-            hash = Dictionary::hashOf(k);
-            return k;
-        }
+        if (len > 32 || len == 0) return newKey(view(from, to));
         // A cheap hash of the length and three characters: a collision only
-        // costs a fresh string.
+        // costs a fresh block.
         const std::uint32_t h = (std::uint32_t(len) * 0x9E3779B1u) ^ s_[from] ^ (std::uint32_t(s_[to - 1]) << 5) ^
                                 (std::uint32_t(s_[from + len / 2]) << 10);
-        KeySlot& slot = keys_[(h ^ (h >> 15)) % kKeySlots];
-        if (slot.key.size() != len || std::memcmp(slot.key.constData(), s_ + from, std::size_t(len) * 2) != 0) {
-            slot.key = piece(from, to);
-            slot.hash = Dictionary::hashOf(slot.key);
+        StringBlock*& slot = keys_[(h ^ (h >> 15)) % kKeySlots];
+        if (!slot || slot->size != std::uint32_t(len) || std::memcmp(slot->chars(), s_ + from, std::size_t(len) * 2) != 0) {
+            StringBlock* k = newKey(view(from, to));
+            if (slot) StringBlock::drop(slot);
+            slot = k;
         }
-        hash = slot.hash;
-        return slot.key;
+        slot->retain();
+        return slot;
     }
 
     // The index of the members of the current level.
@@ -494,25 +579,25 @@ private:
         return indexes_[std::size_t(depth_)];
     }
 
-    bool isDuplicate(std::size_t base, const std::vector<std::uint32_t>& index, const QString& k, std::uint32_t hash) const {
-        const Dictionary::Entry* m = members_.data() + base;
+    bool isDuplicate(std::size_t base, const std::vector<std::uint32_t>& index, const StringBlock* k) const {
+        const Entry* m = members_.data() + base;
         if (index.empty()) {
             const std::size_t count = members_.size() - base;
             for (std::size_t i = 0; i < count; ++i)
-                if (m[i].hash == hash && sameKey(m[i].key, k)) return true;
+                if (sameKey(m[i].key, k)) return true;
             return false;
         }
         const std::size_t mask = index.size() - 1;
-        for (std::size_t s = hash & mask;; s = (s + 1) & mask) {
+        for (std::size_t s = k->hash & mask;; s = (s + 1) & mask) {
             const std::uint32_t e = index[s];
             if (e == 0) return false;
-            if (m[e - 1].hash == hash && sameKey(m[e - 1].key, k)) return true;
+            if (sameKey(m[e - 1].key, k)) return true;
         }
     }
 
     void placeMember(std::size_t base, std::vector<std::uint32_t>& index, std::size_t i) const {
         const std::size_t mask = index.size() - 1;
-        std::size_t s = members_.data()[base + i].hash & mask;
+        std::size_t s = members_.data()[base + i].key->hash & mask;
         while (index[s] != 0) s = (s + 1) & mask;
         index[s] = std::uint32_t(i + 1);
     }
@@ -534,6 +619,11 @@ private:
     QString piece(qsizetype from, qsizetype to) const {
         return QString(reinterpret_cast<const QChar*>(s_ + from), to - from);
     }
+    // The text between from and to: in its value when short, else pending.
+    Value textOf(qsizetype from, qsizetype to) const {
+        if (to - from <= kShortText) return Builder::text(view(from, to));
+        return Builder::pending(std::uint32_t(from), std::uint32_t(to - from), false);
+    }
     // The rest of the text from p, as an error line quotes it: at most
     // kQuotedRest characters, so that a text full of faults gives an error
     // text that grows with the text, not with its square.
@@ -545,17 +635,17 @@ private:
     qsizetype n_;
     int depth_ = 0;
     bool stopped_ = false;
-    cStringBuilder buffer_;
-    RawStack<Dictionary::Entry> members_;
+    // Members, elements and the unescaped characters of pending texts
+    // gather on stacks shared by all levels; each container takes its own
+    // from the top when it ends.
+    RawStack<Entry> members_;
     RawStack<Value> elements_;
+    RawStack<char16_t> chars_;
     std::deque<std::vector<std::uint32_t>> indexes_;  // one per level; deeper levels never move it
     static constexpr std::size_t kStackedMembers = 8;
+    static constexpr qsizetype kShortText = 7;  // characters a value holds itself
     static constexpr std::size_t kKeySlots = 256;
-    struct KeySlot {
-        QString key;
-        std::uint32_t hash = 0;
-    };
-    std::vector<KeySlot> keys_ = std::vector<KeySlot>(kKeySlots);
+    std::vector<StringBlock*> keys_ = std::vector<StringBlock*>(kKeySlots, nullptr);
 };
 
 template <typename F>
@@ -596,10 +686,10 @@ CollectionPtr ParseaArreglo(const QString& text, int& position) {
     return readAt(text, position, [](Reader& r) { return r.array(); });
 }
 Value ParseaValor(const QString& text, int& position) {
-    return readAt(text, position, [](Reader& r) { return r.value(); });
+    return readAt(text, position, [](Reader& r) { return r.standalone(r.value()); });
 }
 QString ParseaCadena(const QString& text, int& position) {
-    return readAt(text, position, [](Reader& r) { return r.string(); });
+    return readAt(text, position, [](Reader& r) { return r.standalone(r.string()).text(); });
 }
 Value ParseaNumero(const QString& text, int& position) {
     return readAt(text, position, [](Reader& r) { return r.number(); });

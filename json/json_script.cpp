@@ -90,7 +90,7 @@ QString cJSONScript::Eval(const QString& sJSON) {
     for (int i = 1; i <= count; ++i) {
         const Value& step = steps.Item(i);
         if (step.isNull()) out.Append(u"null");
-        else if (step.isText()) out.Append(step.text());
+        else if (step.isText()) out.Append(step.textView());
         else if (step.isObject()) out.Append(ExecCommand(step));
         else objectRequired();
     }
@@ -157,7 +157,7 @@ QString cJSONScript::ExecDictionary(const Dictionary& commands) {
             const QString value = eval(u"value");
             // Stored under the name's text, the form "get" looks it up by.
             const QString name = textOf(cmd.member(u"name"));
-            if (!oVars) oVars = std::make_shared<Dictionary>();
+            if (!oVars) oVars = Dictionary::create();
             oVars->Set(name, value);
         } else if (key == u"get") {
             const QString name = textOf(cmd.member(u"name"));

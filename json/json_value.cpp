@@ -1,17 +1,28 @@
 #include "json/json_value.h"
 
+#include "json/json_build.h"
 #include "platform/runtime/err.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <new>
 
 namespace json {
 
+static_assert(sizeof(Value) == 16 && alignof(Value) == 8);
+static_assert(sizeof(Collection) == 24 && sizeof(Dictionary) == 32);
+static_assert(sizeof(detail::StringBlock) == 12);
+
 namespace {
 
+[[noreturn]] void typeMismatch() {
+    throw rt::RuntimeError(rt::errTypeMismatch, QStringLiteral("Type mismatch"));
+}
+
 // Moves n objects to raw storage by copying their bytes; the sources are
-// left as raw storage too.
+// left as raw storage too. Values and entries hold no pointer into
+// themselves, so their bytes can move.
 template <typename T>
 void relocate(T* to, T* from, std::size_t n) {
     if (n) std::memcpy(static_cast<void*>(to), static_cast<const void*>(from), n * sizeof(T));
@@ -22,30 +33,114 @@ T* rawAllocate(std::size_t n) {
     return static_cast<T*>(::operator new(n * sizeof(T)));
 }
 
-// Allocates the shared-pointer control block with `extra` bytes after it,
-// whose address goes to *tail: the block of elements of a new container.
-template <typename T>
-struct TailAllocator {
-    using value_type = T;
-    std::size_t extra = 0;
-    void** tail = nullptr;
-
-    TailAllocator(std::size_t e, void** t) : extra(e), tail(t) {}
-    template <typename U>
-    TailAllocator(const TailAllocator<U>& o) noexcept : extra(o.extra), tail(o.tail) {}
-
-    T* allocate(std::size_t n) {
-        const std::size_t head = (n * sizeof(T) + 15) & ~std::size_t(15);
-        char* p = static_cast<char*>(::operator new(head + extra));
-        if (tail) *tail = p + head;
-        return reinterpret_cast<T*>(p);
-    }
-    void deallocate(T* p, std::size_t) noexcept { ::operator delete(static_cast<void*>(p)); }
-    template <typename U>
-    bool operator==(const TailAllocator<U>&) const noexcept { return true; }
-};
-
 }  // namespace
+
+// ---- Text blocks
+
+namespace detail {
+
+StringBlock* StringBlock::make(QStringView s, std::uint32_t hash) {
+    void* mem = ::operator new(sizeof(StringBlock) + std::size_t(s.size()) * sizeof(char16_t));
+    auto* b = new (mem) StringBlock{{1}, std::uint32_t(s.size()), hash};
+    if (!s.isEmpty()) std::memcpy(static_cast<void*>(b + 1), s.utf16(), std::size_t(s.size()) * sizeof(char16_t));
+    return b;
+}
+
+void StringBlock::drop(StringBlock* b) noexcept {
+    if (b->refs.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+        b->~StringBlock();
+        ::operator delete(static_cast<void*>(b));
+    }
+}
+
+}  // namespace detail
+
+using detail::StringBlock;
+
+// ---- Value
+
+Value::Value(QStringView s) {
+    if (s.size() <= kShortLength) {
+        std::uint64_t w[2] = {0, 0};
+        if (!s.isEmpty()) std::memcpy(w, s.utf16(), std::size_t(s.size()) * sizeof(char16_t));
+        setWords(w[0], w[1] | tagWord(tShort, std::uint8_t(s.size())));
+    } else {
+        setPointer(StringBlock::make(s, 0), tBlock);
+    }
+}
+
+void Value::copied() {
+    switch (tag()) {
+    case tSlice: new (this) Value(sliceView()); break;
+    case tBlock: pointer<StringBlock>()->retain(); break;
+    case tDictionary:
+    case tCollection:
+        if (auto* p = pointer<detail::Shared>()) p->retain();
+        break;
+    default: break;
+    }
+}
+
+void Value::dropped() noexcept {
+    switch (tag()) {
+    case tBlock: StringBlock::drop(pointer<StringBlock>()); break;
+    case tDictionary:
+        if (auto* d = pointer<Dictionary>()) Dictionary::dropReference(d);
+        break;
+    case tCollection:
+        if (auto* c = pointer<Collection>()) Collection::dropReference(c);
+        break;
+    default: break;
+    }
+}
+
+void Value::setSlice(const char16_t* chars, std::uint32_t size) noexcept {
+    setWords(reinterpret_cast<std::uintptr_t>(chars), size | tagWord(tSlice));
+}
+
+QStringView Value::sliceView() const noexcept {
+    const char16_t* chars;
+    std::uint32_t size;
+    std::memcpy(&chars, s_, sizeof chars);
+    std::memcpy(&size, s_ + 4, sizeof size);
+    return QStringView(chars, qsizetype(size));
+}
+
+bool Value::boolean() const {
+    if (tag() != tBoolean) typeMismatch();
+    return s_[0] != 0;
+}
+
+Decimal Value::number() const {
+    if (tag() != tNumber) typeMismatch();
+    std::uint64_t low, high;
+    std::memcpy(&low, s_, 8);
+    std::memcpy(&high, s_ + 4, 8);
+    return Decimal::unpack(low, high);
+}
+
+QStringView Value::textView() const {
+    switch (tag()) {
+    case tShort: return QStringView(s_, qsizetype(s_[7] >> 8));
+    case tSlice: return sliceView();
+    case tBlock: return pointer<StringBlock>()->view();
+    default: typeMismatch();
+    }
+}
+
+DictionaryPtr Value::dictionary() const {
+    if (tag() != tDictionary) typeMismatch();
+    Dictionary* d = pointer<Dictionary>();
+    if (d) d->retain();
+    return DictionaryPtr::adopt(d);
+}
+
+CollectionPtr Value::collection() const {
+    if (tag() != tCollection) typeMismatch();
+    Collection* c = pointer<Collection>();
+    if (c) c->retain();
+    return CollectionPtr::adopt(c);
+}
 
 bool operator==(const Value& a, const Value& b) {
     if (a.kind() != b.kind()) return false;
@@ -54,21 +149,29 @@ bool operator==(const Value& a, const Value& b) {
     case Value::Kind::Null: return true;
     case Value::Kind::Boolean: return a.boolean() == b.boolean();
     case Value::Kind::Number: return a.number() == b.number();
-    case Value::Kind::Text: return a.text() == b.text();
+    case Value::Kind::Text: return a.textView() == b.textView();
     case Value::Kind::Dictionary: {
-        const Dictionary& x = *a.dictionary();
-        const Dictionary& y = *b.dictionary();
-        if (x.Count() != y.Count()) return false;
-        for (int i = 0; i < x.Count(); ++i)
-            if (x.keyAt(i) != y.keyAt(i) || !(x.valueAt(i) == y.valueAt(i))) return false;
+        const Dictionary* x = a.pointer<Dictionary>();
+        const Dictionary* y = b.pointer<Dictionary>();
+        if (x == y) return true;
+        if (!x || !y || x->Count() != y->Count()) return false;
+        for (int i = 0; i < x->Count(); ++i)
+            if (x->keyViewAt(i) != y->keyViewAt(i) || !(x->valueAt(i) == y->valueAt(i))) return false;
         return true;
     }
-    case Value::Kind::Collection: return std::ranges::equal(a.collection()->items(), b.collection()->items());
+    case Value::Kind::Collection: {
+        const Collection* x = a.pointer<Collection>();
+        const Collection* y = b.pointer<Collection>();
+        if (x == y) return true;
+        return x && y && std::ranges::equal(x->items(), y->items());
+    }
     }
     return false;
 }
 
 // ---- Dictionary
+
+Dictionary::Entry::~Entry() { StringBlock::drop(key); }
 
 std::uint32_t Dictionary::hashOf(QStringView key) {
     const char* p = reinterpret_cast<const char*>(key.data());
@@ -90,6 +193,19 @@ std::uint32_t Dictionary::hashOf(QStringView key) {
     return std::uint32_t(h >> 32);
 }
 
+DictionaryPtr Dictionary::create() {
+    void* mem = ::operator new(sizeof(Dictionary));
+    return DictionaryPtr::adopt(new (mem) Dictionary());
+}
+
+void Dictionary::dropReference(const Dictionary* d) noexcept {
+    if (d->drop()) {
+        auto* m = const_cast<Dictionary*>(d);
+        m->~Dictionary();
+        ::operator delete(static_cast<void*>(m));
+    }
+}
+
 Dictionary::~Dictionary() {
     for (std::uint32_t i = 0; i < size_; ++i) data_[i].~Entry();
     if (ownsData_) ::operator delete(static_cast<void*>(data_));
@@ -97,46 +213,39 @@ Dictionary::~Dictionary() {
 }
 
 std::uint32_t Dictionary::slotsFor(std::uint32_t count) {
+    // At most two thirds of the slots in use.
     std::uint32_t size = 16;
-    while (size < count * 2) size *= 2;
+    while (std::uint64_t(size) * 2 < std::uint64_t(count) * 3) size *= 2;
     return size;
 }
 
+QStringView Dictionary::keyViewAt(int i) const { return data_[i].key->view(); }
+
 int Dictionary::indexOf(QStringView key, std::uint32_t hash) const {
-    if (slotCount_ == 0) {
-        for (std::uint32_t i = 0; i < size_; ++i)
-            if (data_[i].hash == hash && data_[i].key == key) return int(i);
+    if (slotShift_ == 0) {
+        for (std::uint32_t i = 0; i < size_; ++i) {
+            const StringBlock* k = data_[i].key;
+            if (k->hash == hash && k->view() == key) return int(i);
+        }
         return -1;
     }
-    const std::uint32_t mask = slotCount_ - 1;
+    const std::uint32_t mask = (std::uint32_t(1) << slotShift_) - 1;
     for (std::uint32_t s = hash & mask;; s = (s + 1) & mask) {
         const std::uint32_t e = slots_[s];
         if (e == 0) return -1;
-        const Entry& entry = data_[e - 1];
-        if (entry.hash == hash && entry.key == key) return int(e - 1);
+        const StringBlock* k = data_[e - 1].key;
+        if (k->hash == hash && k->view() == key) return int(e - 1);
     }
 }
 
 void Dictionary::placeInIndex(std::uint32_t i) {
-    const std::uint32_t mask = slotCount_ - 1;
-    std::uint32_t s = data_[i].hash & mask;
+    const std::uint32_t mask = (std::uint32_t(1) << slotShift_) - 1;
+    std::uint32_t s = data_[i].key->hash & mask;
     while (slots_[s] != 0) s = (s + 1) & mask;
     slots_[s] = i + 1;
 }
 
-void Dictionary::rebuildIndex() {
-    const std::uint32_t count = slotsFor(size_);
-    if (count != slotCount_) {
-        if (ownsSlots_) ::operator delete(static_cast<void*>(slots_));
-        slots_ = rawAllocate<std::uint32_t>(count);
-        slotCount_ = count;
-        ownsSlots_ = true;
-    }
-    std::fill_n(slots_, slotCount_, 0u);
-    for (std::uint32_t i = 0; i < size_; ++i) placeInIndex(i);
-}
-
-void Dictionary::append(QString key, Value value, std::uint32_t hash) {
+void Dictionary::reserveOne() {
     if (size_ == capacity_) {
         const std::uint32_t capacity = std::max<std::uint32_t>(4, capacity_ * 2);
         Entry* data = rawAllocate<Entry>(capacity);
@@ -146,30 +255,24 @@ void Dictionary::append(QString key, Value value, std::uint32_t hash) {
         capacity_ = capacity;
         ownsData_ = true;
     }
-    new (data_ + size_) Entry{std::move(key), std::move(value), hash};
-    ++size_;
-    if (size_ <= kLinearLimit) return;
-    if (slotCount_ == 0 || size_ * 2 > slotCount_) rebuildIndex();
-    else placeInIndex(size_ - 1);
+    if (size_ + 1 <= kLinearLimit) return;
+    const std::uint32_t count = slotsFor(size_ + 1);
+    if (slotShift_ != 0 && count == (std::uint32_t(1) << slotShift_)) return;
+    std::uint32_t* fresh = rawAllocate<std::uint32_t>(count);
+    if (ownsSlots_) ::operator delete(static_cast<void*>(slots_));
+    slots_ = fresh;
+    slotShift_ = std::uint8_t(std::countr_zero(count));
+    ownsSlots_ = true;
+    std::fill_n(slots_, count, 0u);
+    for (std::uint32_t i = 0; i < size_; ++i) placeInIndex(i);
 }
 
-DictionaryPtr Dictionary::adopt(Entry* first, std::size_t n) {
-    const std::uint32_t count = std::uint32_t(n);
-    const std::uint32_t slotCount = count > kLinearLimit ? slotsFor(count) : 0;
-    const std::size_t entryBytes = n * sizeof(Entry);
-    void* tail = nullptr;
-    auto dict = std::allocate_shared<Dictionary>(TailAllocator<Dictionary>(entryBytes + slotCount * sizeof(std::uint32_t), &tail));
-    Dictionary& d = *dict;
-    d.data_ = static_cast<Entry*>(tail);
-    relocate(d.data_, first, n);
-    d.size_ = d.capacity_ = count;
-    if (slotCount) {
-        d.slots_ = reinterpret_cast<std::uint32_t*>(static_cast<char*>(tail) + entryBytes);
-        d.slotCount_ = slotCount;
-        std::fill_n(d.slots_, slotCount, 0u);
-        for (std::uint32_t i = 0; i < count; ++i) d.placeInIndex(i);
-    }
-    return dict;
+void Dictionary::insertNew(const QString& key, std::uint32_t hash, Value&& value) {
+    // Room first, so that a failure leaves the dictionary as it was.
+    reserveOne();
+    new (data_ + size_) Entry(StringBlock::make(key, hash), std::move(value));
+    ++size_;
+    if (slotShift_ != 0) placeInIndex(size_ - 1);
 }
 
 Value Dictionary::Item(QStringView key) const {
@@ -181,27 +284,40 @@ void raiseDuplicateKey() {
     throw rt::RuntimeError(457, QStringLiteral("This key is already associated with an element of this collection"));
 }
 
-void Dictionary::Add(QString key, Value value) {
+void Dictionary::Add(const QString& key, Value value) {
     const std::uint32_t hash = hashOf(key);
     if (indexOf(key, hash) >= 0) raiseDuplicateKey();
-    append(std::move(key), std::move(value), hash);
+    insertNew(key, hash, std::move(value));
 }
 
-void Dictionary::Set(QString key, Value value) {
+void Dictionary::Set(const QString& key, Value value) {
     const std::uint32_t hash = hashOf(key);
     const int i = indexOf(key, hash);
     if (i >= 0) data_[i].value = std::move(value);
-    else append(std::move(key), std::move(value), hash);
+    else insertNew(key, hash, std::move(value));
 }
 
 QStringList Dictionary::Keys() const {
     QStringList keys;
     keys.reserve(Count());
-    for (std::uint32_t i = 0; i < size_; ++i) keys.append(data_[i].key);
+    for (std::uint32_t i = 0; i < size_; ++i) keys.append(data_[i].key->view().toString());
     return keys;
 }
 
 // ---- Collection
+
+CollectionPtr Collection::create() {
+    void* mem = ::operator new(sizeof(Collection));
+    return CollectionPtr::adopt(new (mem) Collection());
+}
+
+void Collection::dropReference(const Collection* c) noexcept {
+    if (c->drop()) {
+        auto* m = const_cast<Collection*>(c);
+        m->~Collection();
+        ::operator delete(static_cast<void*>(m));
+    }
+}
 
 Collection::~Collection() {
     for (std::uint32_t i = 0; i < size_; ++i) data_[i].~Value();
@@ -227,15 +343,80 @@ void Collection::Add(Value value) {
     ++size_;
 }
 
-CollectionPtr Collection::adopt(Value* first, std::size_t n) {
-    void* tail = nullptr;
-    auto list = std::allocate_shared<Collection>(TailAllocator<Collection>(n * sizeof(Value), &tail));
-    if (n) {
-        list->data_ = static_cast<Value*>(tail);
-        relocate(list->data_, first, n);
-        list->size_ = list->capacity_ = std::uint32_t(n);
-    }
-    return list;
+// ---- Building in one block
+
+namespace detail {
+
+Value Builder::pending(std::uint32_t offset, std::uint32_t size, bool inStack) noexcept {
+    Value v;
+    v.setWords(offset | std::uint64_t(size) << 32, Value::tagWord(Value::tPending, inStack ? 1 : 0));
+    return v;
 }
+
+QStringView Builder::pendingView(const Value& v, const char16_t* text, const char16_t* stack) noexcept {
+    std::uint32_t offset, size;
+    std::memcpy(&offset, v.s_, 4);
+    std::memcpy(&size, v.s_ + 2, 4);
+    return QStringView(((v.s_[7] >> 8) ? stack : text) + offset, qsizetype(size));
+}
+
+std::uint32_t Builder::pendingSize(const Value& v) noexcept {
+    std::uint32_t size;
+    std::memcpy(&size, v.s_ + 2, 4);
+    return size;
+}
+
+void Builder::storePending(Value& v, char16_t*& tail, const char16_t* text, const char16_t* stack) noexcept {
+    const QStringView s = pendingView(v, text, stack);
+    if (!s.isEmpty()) std::memcpy(tail, s.utf16(), std::size_t(s.size()) * sizeof(char16_t));
+    v.setSlice(tail, std::uint32_t(s.size()));
+    tail += s.size();
+}
+
+CollectionPtr Builder::collection(Value* first, std::size_t n, const char16_t* text, const char16_t* stack) {
+    std::size_t chars = 0;
+    for (std::size_t i = 0; i < n; ++i)
+        if (isPending(first[i])) chars += pendingSize(first[i]);
+    void* mem = ::operator new(sizeof(Collection) + n * sizeof(Value) + chars * sizeof(char16_t));
+    Collection* c = new (mem) Collection();
+    c->data_ = reinterpret_cast<Value*>(c + 1);
+    relocate(c->data_, first, n);
+    c->size_ = c->capacity_ = std::uint32_t(n);
+    if (chars) {
+        char16_t* tail = reinterpret_cast<char16_t*>(c->data_ + n);
+        for (std::size_t i = 0; i < n; ++i)
+            if (isPending(c->data_[i])) storePending(c->data_[i], tail, text, stack);
+    }
+    return CollectionPtr::adopt(c);
+}
+
+DictionaryPtr Builder::dictionary(Entry* first, std::size_t n, const char16_t* text, const char16_t* stack) {
+    std::size_t chars = 0;
+    for (std::size_t i = 0; i < n; ++i)
+        if (isPending(first[i].value)) chars += pendingSize(first[i].value);
+    const std::uint32_t count = std::uint32_t(n);
+    const std::uint32_t slotCount = count > Dictionary::kLinearLimit ? Dictionary::slotsFor(count) : 0;
+    void* mem = ::operator new(sizeof(Dictionary) + n * sizeof(Entry) + slotCount * sizeof(std::uint32_t) +
+                               chars * sizeof(char16_t));
+    Dictionary* d = new (mem) Dictionary();
+    d->data_ = reinterpret_cast<Entry*>(d + 1);
+    relocate(d->data_, first, n);
+    d->size_ = d->capacity_ = count;
+    char16_t* tail = reinterpret_cast<char16_t*>(d->data_ + n);
+    if (slotCount) {
+        d->slots_ = reinterpret_cast<std::uint32_t*>(d->data_ + n);
+        d->slotShift_ = std::uint8_t(std::countr_zero(slotCount));
+        std::fill_n(d->slots_, slotCount, 0u);
+        for (std::uint32_t i = 0; i < count; ++i) d->placeInIndex(i);
+        tail = reinterpret_cast<char16_t*>(d->slots_ + slotCount);
+    }
+    if (chars) {
+        for (std::size_t i = 0; i < n; ++i)
+            if (isPending(d->data_[i].value)) storePending(d->data_[i].value, tail, text, stack);
+    }
+    return DictionaryPtr::adopt(d);
+}
+
+}  // namespace detail
 
 }  // namespace json
