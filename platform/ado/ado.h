@@ -49,6 +49,7 @@ constexpr long nativeNoObject = 208;
 constexpr long nativeUniqueKey = 2627;
 constexpr long nativeConstraint = 547;
 constexpr long nativeTruncation = 8152;
+constexpr long nativeLockTimeout = 1222;
 
 enum ObjectStateEnum { adStateClosed = 0, adStateOpen = 1 };
 enum CursorLocationEnum { adUseServer = 2, adUseClient = 3 };
