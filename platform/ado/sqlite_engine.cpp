@@ -315,6 +315,9 @@ void SqliteEngine::run(const tsql::Statement& st, const tsql::Param* params, Run
         throw Failure({providerError(DB_E_ERRORSINCOMMAND, QStringLiteral("42000"), 2812,
                                      QStringLiteral("Statements of this kind cannot run on the embedded engine: %1.")
                                          .arg(QString::fromStdString(st.sql)))});
+    case Kind::SyntaxError:
+        throw Failure({providerError(DB_E_ERRORSINCOMMAND, QStringLiteral("42000"), nativeSyntax,
+                                     QStringLiteral("Incorrect syntax near '%1'.").arg(QString::fromStdString(st.sql)))});
     case Kind::IfExists: {
         sqlite3_stmt* s = prepare("SELECT EXISTS(" + st.sql + ")");
         stepOrFail(s, SQLITE_ROW);
