@@ -74,6 +74,11 @@ TEST_F(ExportacionBloqueada, EsperaAlOtroProgramaYMarcaCadaCodigoEscritoUnaVez) 
 }
 
 TEST_F(ExportacionBloqueada, ElBloqueoMasLargoQueElTiempoDeEsperaSeAvisaYNadaQuedaMarcado) {
+    // The program's connection outlives the test: its time-out is given back.
+    struct TiempoDeEspera {
+        long antes = gDB().gCnn.CommandTimeout();
+        ~TiempoDeEspera() { gDB().gCnn.setCommandTimeout(antes); }
+    } restaurar;
     gDB().gCnn.setCommandTimeout(1);
     adotest::LockPeer otro;
     ASSERT_TRUE(otro.start(db_->connectionString(), 3000, kCodigoDelOtro));

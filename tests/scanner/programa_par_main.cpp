@@ -27,7 +27,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
+#include <memory>
 
 namespace {
 
