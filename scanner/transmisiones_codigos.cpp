@@ -89,7 +89,12 @@ void escribirArchivo(const QString& carpetaConBarra, const ArchivoZona& a) {
 void marcarProcesados(const std::vector<std::int64_t>& ids) {
     if (ids.empty()) return;
     DB_Dll& db = gDB();
-    db.gCnn.BeginTrans();
+    try {
+        db.gCnn.BeginTrans();  // waits for another program's lock up to the command time-out
+    } catch (const rt::RuntimeError& e) {
+        ui::MsgBox(e.Description, ui::vbOKOnly);
+        return;
+    }
     for (size_t desde = 0; desde < ids.size(); desde += 500) {
         QStringList lista;
         for (size_t i = desde; i < std::min(ids.size(), desde + 500); ++i) lista << QString::number(ids[i]);
@@ -107,7 +112,15 @@ void marcarProcesados(const std::vector<std::int64_t>& ids) {
             return;
         }
     }
-    db.gCnn.CommitTrans();
+    try {
+        db.gCnn.CommitTrans();
+    } catch (const rt::RuntimeError& e) {
+        try {
+            db.gCnn.RollbackTrans();
+        } catch (const rt::RuntimeError&) {
+        }
+        ui::MsgBox(e.Description, ui::vbOKOnly);
+    }
 }
 
 void avisarPendientes(const PlanExportacion& plan) {

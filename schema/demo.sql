@@ -59,6 +59,12 @@ INSERT INTO v_ta_unidadNegocio (codigo, Descripcion, razon_social, Cuit, PDV) VA
     ('   1', 'Casa central', 'Frigorifico Demo S.A.', '30-71234567-9', '0001'),
     ('   2', 'Playa norte', 'Playa norte', '', '0002');
 
+-- Depots of each business unit.
+INSERT INTO V_TA_DEPOSITO (Codigo, IdDeposito, Descripcion, Unidad) VALUES
+    ('1', '1', 'Camara de frio central', '   1'),
+    ('2', '2', 'Expedicion', '   1'),
+    ('3', '3', 'Deposito playa norte', '   2');
+
 INSERT INTO MA_CUENTAS (Codigo, CodigoOpcional, Descripcion, MedioDePago, TipoVista) VALUES
     ('110101', 'CAJA', 'Caja', 'EF', NULL),
     ('110201', 'BCO1', 'Banco cuenta corriente', 'CH', 'BC'),
@@ -66,13 +72,15 @@ INSERT INTO MA_CUENTAS (Codigo, CodigoOpcional, Descripcion, MedioDePago, TipoVi
     ('410101', NULL, 'Ventas de carne', NULL, NULL);
 
 -- Articles named by the quartering, packing and offal records.
-INSERT INTO V_MA_ARTICULOS (IDARTICULO, DESCRIPCION, UNIDAD) VALUES
-    ('CDEL', 'Cuarto delantero', 'KG'),
-    ('CTRA', 'Cuarto trasero', 'KG'),
-    ('ELOM', 'Lomo envasado al vacio', 'KG'),
-    ('EBIF', 'Bife angosto envasado', 'KG'),
-    ('MHIG', 'Higado', 'KG'),
-    ('MLEN', 'Lengua', 'KG');
+-- Mollejas are no longer sold (suspended).
+INSERT INTO V_MA_ARTICULOS (IDARTICULO, DESCRIPCION, UNIDAD, SUSPENDIDO) VALUES
+    ('CDEL', 'Cuarto delantero', 'KG', 0),
+    ('CTRA', 'Cuarto trasero', 'KG', 0),
+    ('ELOM', 'Lomo envasado al vacio', 'KG', 0),
+    ('EBIF', 'Bife angosto envasado', 'KG', 0),
+    ('MHIG', 'Higado', 'KG', 0),
+    ('MLEN', 'Lengua', 'KG', 0),
+    ('MMOL', 'Mollejas', 'KG', 1);
 
 -- Three lots, each slaughtered on its own sheet.
 INSERT INTO V_MV_TROPA (IdTropa, idPlanillaMatanza, FechaDte, FechaHoraFinRomaneo, Productor, Cabezas) VALUES

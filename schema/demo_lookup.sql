@@ -28,3 +28,22 @@ INSERT INTO MA_POSICIONES (IDPOSICION, Descripcion) VALUES
 
 INSERT INTO TA_CCOSTO (CODIGO, Descripcion) VALUES
     ('10', 'Faena'), ('20', 'Despostada');
+
+INSERT INTO MA_CONTACTOS (Codigo, Nombre_y_Apellido, Domicilio, Localidad, Telefono) VALUES
+    ('1', 'Jose Perez', 'San Martin 450', 'Rosario', '0341 555-0101'),
+    ('2', 'Marta Gomez', 'Belgrano 1200', 'Funes', '0341 555-0202');
+
+INSERT INTO V_TA_TECNICOS (IDTECNICO, NOMBRE) VALUES
+    ('T1', 'Carlos Ruiz'), ('T2', 'Ana Sosa');
+
+INSERT INTO V_MA_MANTENIMIENTOS (CODIGO, DESCRIPCION) VALUES
+    ('M01', 'Limpieza de camaras'), ('M02', 'Afilado de sierras');
+
+INSERT INTO V_TA_Tareas (IdTarea, Descripcion) VALUES
+    ('PLA001', 'Lectura de archivos de scanner'), ('PLA002', 'Remitos de planta');
+
+INSERT INTO V_TA_Unidad (IdUnidad, Descripcion) VALUES
+    ('KG', 'Kilogramos'), ('UN', 'Unidades'), ('BL', 'Bultos');
+
+INSERT INTO V_TA_STATUS (CodigoEstado, Descripcion, Tipo) VALUES
+    ('PEND', 'Pendiente', 'PEDIDO'), ('ENTR', 'Entregado', 'PEDIDO'), ('ANUL', 'Anulado', 'CPTE');

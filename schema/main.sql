@@ -122,10 +122,16 @@ CREATE TABLE MV_ASIENTOS (
 );
 CREATE INDEX IX_MV_ASIENTOS_CPTE ON MV_ASIENTOS (TC, SUCURSAL, NUMERO, LETRA);
 
+-- Depots: the depot lookup reads IdDeposito, Descripcion and the business
+-- unit (Unidad) each depot belongs to; Codigo is the key the code lookups
+-- compare by default.
 CREATE TABLE V_TA_DEPOSITO (
     Codigo      varchar(10)  COLLATE SSCI NOT NULL PRIMARY KEY,
-    Descripcion varchar(100) COLLATE SSCI NULL
+    IdDeposito  varchar(10)  COLLATE SSCI NULL,
+    Descripcion varchar(100) COLLATE SSCI NULL,
+    Unidad      varchar(4)   COLLATE SSCI NULL
 );
+CREATE INDEX IX_V_TA_DEPOSITO_IdDeposito ON V_TA_DEPOSITO (IdDeposito);
 
 CREATE TABLE V_TA_FAMILIAS (
     Codigo      varchar(10)  COLLATE SSCI NOT NULL PRIMARY KEY,
@@ -280,5 +286,6 @@ CREATE INDEX IX_V_MV_TROPA_MENUDENCIAS_idtexto ON V_MV_TROPA_MENUDENCIAS (LTRIM(
 CREATE TABLE V_MA_ARTICULOS (
     IDARTICULO  varchar(20)  COLLATE SSCI NOT NULL PRIMARY KEY,
     DESCRIPCION varchar(100) COLLATE SSCI NULL,
-    UNIDAD      varchar(5)   COLLATE SSCI NULL
+    UNIDAD      varchar(5)   COLLATE SSCI NULL,
+    SUSPENDIDO  bit          NOT NULL DEFAULT 0
 );

@@ -1,6 +1,8 @@
--- Tables the lookup dialogs read: the article, customer and supplier views
--- their masks name, the positions and cost centres the tree window checks
--- codes against, and the missing-stock reports of the list window.
+-- Tables the lookup dialogs read: the views their default masks and
+-- built-in column lists name (articles, customers, suppliers, contacts,
+-- technicians, maintenance kinds, tasks, units, states), the positions and
+-- cost centres the tree window checks codes against, and the missing-stock
+-- reports of the list window.
 
 -- The family tree reads the families by IdFamilia.
 ALTER TABLE V_TA_FAMILIAS ADD COLUMN IdFamilia varchar(10) COLLATE SSCI NULL;
@@ -53,4 +55,41 @@ CREATE TABLE V_MV_FALTANTES (
     IdArticulo  varchar(25)  COLLATE SSCI NULL,
     Descripcion varchar(100) COLLATE SSCI NULL,
     Usuario     varchar(50)  COLLATE SSCI NULL
+);
+
+-- Views of the default masks and of the built-in column lists.
+CREATE TABLE MA_CONTACTOS (
+    Codigo            varchar(10)  COLLATE SSCI NOT NULL PRIMARY KEY,
+    Nombre_y_Apellido varchar(100) COLLATE SSCI NULL,
+    Domicilio         varchar(100) COLLATE SSCI NULL,
+    Localidad         varchar(60)  COLLATE SSCI NULL,
+    Telefono          varchar(30)  COLLATE SSCI NULL
+);
+
+CREATE TABLE V_TA_TECNICOS (
+    IDTECNICO varchar(10) COLLATE SSCI NOT NULL PRIMARY KEY,
+    NOMBRE    varchar(60) COLLATE SSCI NULL
+);
+
+CREATE TABLE V_MA_MANTENIMIENTOS (
+    CODIGO      varchar(10)  COLLATE SSCI NOT NULL PRIMARY KEY,
+    DESCRIPCION varchar(100) COLLATE SSCI NULL
+);
+
+CREATE TABLE V_TA_Tareas (
+    IdTarea     varchar(20)  COLLATE SSCI NOT NULL PRIMARY KEY,
+    Descripcion varchar(100) COLLATE SSCI NULL
+);
+
+-- Units of measure.
+CREATE TABLE V_TA_Unidad (
+    IdUnidad    varchar(5)  COLLATE SSCI NOT NULL PRIMARY KEY,
+    Descripcion varchar(60) COLLATE SSCI NULL
+);
+
+-- States a record can be in, by kind of record (Tipo).
+CREATE TABLE V_TA_STATUS (
+    CodigoEstado varchar(10)  COLLATE SSCI NOT NULL PRIMARY KEY,
+    Descripcion  varchar(100) COLLATE SSCI NULL,
+    Tipo         varchar(10)  COLLATE SSCI NULL
 );

@@ -41,6 +41,7 @@ constexpr long DB_E_ERRORSINCOMMAND = static_cast<long>(static_cast<int>(0x80040
 constexpr long DB_E_NOTABLE = static_cast<long>(static_cast<int>(0x80040E37u));  // missing table or view
 constexpr long DB_E_INTEGRITYVIOLATION = static_cast<long>(static_cast<int>(0x80040E2Fu));  // key / constraint
 constexpr long DB_E_DATAOVERFLOW = static_cast<long>(static_cast<int>(0x80040E57u));  // truncation / overflow
+constexpr long DB_E_BADINITSTRING = static_cast<long>(static_cast<int>(0x80040E73u));  // connection string cannot be read
 
 // Native SQL Server numbers the layer maps engine failures onto.
 constexpr long nativeConnectionLost = 11;
@@ -49,6 +50,7 @@ constexpr long nativeNoObject = 208;
 constexpr long nativeUniqueKey = 2627;
 constexpr long nativeConstraint = 547;
 constexpr long nativeTruncation = 8152;
+constexpr long nativeLockTimeout = 1222;
 
 enum ObjectStateEnum { adStateClosed = 0, adStateOpen = 1 };
 enum CursorLocationEnum { adUseServer = 2, adUseClient = 3 };

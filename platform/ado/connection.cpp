@@ -51,6 +51,11 @@ void Connection::Open(const QString& connectionString, const QString& userId, co
     if (engine_) adoFailure(adErrObjectOpen);
     QString text = connectionString.isEmpty() ? connectionString_ : connectionString;
     ConnectionParams p = ConnectionParams::parse(text);
+    if (!p.error().isEmpty()) {
+        const ErrorItem e{DB_E_BADINITSTRING, QString(), 0, p.error(), QStringLiteral("Microsoft OLE DB Service Components")};
+        errors_.Add(e);
+        throw AdoError(e);
+    }
     if (!userId.isEmpty()) p.set("UId", userId);
     if (!password.isEmpty()) p.set("Pwd", password);
     engine_ = guarded([&]() -> std::unique_ptr<detail::Engine> {

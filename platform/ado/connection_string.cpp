@@ -10,8 +10,10 @@ bool keyIs(const QString& key, const char* name) { return key.compare(QLatin1Str
 
 // Splits "k = v; k2 = 'v;2'" into trimmed pairs. A value that starts with a
 // quote runs to the matching quote (a doubled quote stands for one); in an
-// ODBC string the quotes are braces.
-std::vector<std::pair<QString, QString>> splitPairs(const QString& s, bool odbc) {
+// ODBC string the quotes are braces. A quote never closed is an error (the
+// keyword is named, never the value): taking the rest as the value would
+// send a value other than the one written.
+std::vector<std::pair<QString, QString>> splitPairs(const QString& s, bool odbc, QString& error) {
     std::vector<std::pair<QString, QString>> out;
     qsizetype i = 0, n = s.size();
     while (i < n) {
@@ -30,13 +32,21 @@ std::vector<std::pair<QString, QString>> splitPairs(const QString& s, bool odbc)
         if (quoted) {
             const QChar close = odbc ? QLatin1Char('}') : s[j];
             ++j;
+            bool closed = false;
             while (j < n) {
                 if (s[j] == close) {
                     if (j + 1 < n && s[j + 1] == close) { value += close; j += 2; continue; }
                     ++j;
+                    closed = true;
                     break;
                 }
                 value += s[j++];
+            }
+            if (!closed) {
+                error = QStringLiteral("Format of the initialization string does not conform to the OLE DB specification: "
+                                       "the value of the keyword '%1' opens a quote that is never closed.")
+                            .arg(key);
+                return {};
             }
             qsizetype end = s.indexOf(QLatin1Char(';'), j);
             i = end < 0 ? n : end + 1;
@@ -64,7 +74,7 @@ bool wordChar(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_'); }
 ConnectionParams ConnectionParams::parse(const QString& text) {
     ConnectionParams p;
     p.odbcForm_ = startsWithDriver(text);
-    p.items_ = splitPairs(text, p.odbcForm_);
+    p.items_ = splitPairs(text, p.odbcForm_, p.error_);
     return p;
 }
 

@@ -13,7 +13,8 @@ namespace ado {
 
 // Keyword/value pairs of a connection string. Keys are trimmed and compared
 // without regard to case ("Database =" and "database" are the same key);
-// values are trimmed, and a value may be quoted with ' or " to hold a ';'.
+// values are trimmed, and a value may be quoted with ' or " to hold a ';'
+// (a quote that is never closed makes the string unreadable, see error()).
 // A string that begins with "Driver=" is an ODBC string: there a value is
 // quoted with braces instead, a doubled '}' standing for one.
 class ConnectionParams {
@@ -26,10 +27,14 @@ public:
     void set(const char* key, const QString& value);  // replaces every synonym of key
     const std::vector<std::pair<QString, QString>>& items() const { return items_; }
     bool odbcForm() const { return odbcForm_; }
+    // Why the string cannot be read (a quote never closed); empty when it can.
+    // Such a string holds no keywords.
+    const QString& error() const { return error_; }
 
 private:
     std::vector<std::pair<QString, QString>> items_;
     bool odbcForm_ = false;
+    QString error_;
 };
 
 // Synonyms, as the providers accept them.

@@ -9,6 +9,8 @@
 #include <QFileInfo>
 #include <sqlite3.h>
 
+#include <algorithm>
+
 namespace ado::detail {
 
 namespace {
@@ -197,9 +199,13 @@ void SqliteEngine::exec(const char* sql) const {
     if (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) != SQLITE_OK) fail();
 }
 
+// A transaction takes the write lock when it begins, waiting for it up to
+// the command time-out. Begun as a read, its first write would have to
+// upgrade the lock, and the engine refuses at once an upgrade that would
+// wait (another connection writing), whatever the time-out.
 void SqliteEngine::txBegin() {
     try {
-        exec("BEGIN");
+        exec("BEGIN IMMEDIATE");
     } catch (const Failure& f) {
         raise(errors_, f.items.front());
     }
@@ -209,8 +215,18 @@ void SqliteEngine::txCommit() {
     try {
         exec("COMMIT");
     } catch (const Failure& f) {
+        if (isLockTimeout(f.items.front())) abandonTransaction();
         raise(errors_, f.items.front());
     }
+}
+
+bool SqliteEngine::isLockTimeout(const ErrorItem& e) { return e.NativeError == nativeLockTimeout; }
+
+// A lock time-out leaves no transaction half done: what it wrote so far is
+// rolled back, and the caller begins again.
+void SqliteEngine::abandonTransaction() {
+    txRollback();
+    depth_ = 0;
 }
 
 void SqliteEngine::txRollback() {
@@ -241,6 +257,7 @@ std::unique_ptr<ResultSet> SqliteEngine::execute(const QString& text, long* reco
         }
     }
     mayRunAgain_ = false;
+    if (depth_ > 0 && std::any_of(errs.begin(), errs.end(), isLockTimeout)) abandonTransaction();
     if (schemaMoved_) {
         try {
             refreshSchema();
@@ -263,6 +280,7 @@ void SqliteEngine::runBatch(const tsql::Translation& tr, Run& out, std::vector<E
     const std::vector<tsql::Statement>& statements = tr.batch->statements;
     std::size_t before = 0;  // parameters of the statements run so far
     for (std::size_t i = 0; i < statements.size(); ++i) {
+        const std::size_t failedBefore = errs.size();
         try {
             run(statements[i], tr.paramsOf(i, before), out);
         } catch (const Failure& f) {
@@ -270,6 +288,9 @@ void SqliteEngine::runBatch(const tsql::Translation& tr, Run& out, std::vector<E
         } catch (const AdoError& e) {
             errs.push_back(e.item());
         }
+        // After a lock time-out the rest of the batch does not run: its
+        // transaction is rolled back, and what follows would run outside it.
+        if (std::any_of(errs.begin() + std::ptrdiff_t(failedBefore), errs.end(), isLockTimeout)) return;
         before += statements[i].params.size();
     }
 }
@@ -294,6 +315,9 @@ void SqliteEngine::run(const tsql::Statement& st, const tsql::Param* params, Run
         throw Failure({providerError(DB_E_ERRORSINCOMMAND, QStringLiteral("42000"), 2812,
                                      QStringLiteral("Statements of this kind cannot run on the embedded engine: %1.")
                                          .arg(QString::fromStdString(st.sql)))});
+    case Kind::SyntaxError:
+        throw Failure({providerError(DB_E_ERRORSINCOMMAND, QStringLiteral("42000"), nativeSyntax,
+                                     QStringLiteral("Incorrect syntax near '%1'.").arg(QString::fromStdString(st.sql)))});
     case Kind::IfExists: {
         sqlite3_stmt* s = prepare("SELECT EXISTS(" + st.sql + ")");
         stepOrFail(s, SQLITE_ROW);
@@ -502,6 +526,7 @@ long SqliteEngine::execBound(const QString& sql, const std::vector<Variant>& val
         sqlite3_finalize(s);
         return long(sqlite3_changes(db_));
     } catch (const Failure& f) {
+        if (depth_ > 0 && isLockTimeout(f.items.front())) abandonTransaction();
         for (const ErrorItem& e : f.items) errors_.Add(e);
         throw AdoError(f.items.front());
     }

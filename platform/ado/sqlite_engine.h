@@ -74,6 +74,8 @@ private:
     };
 
     explicit SqliteEngine(ado::Errors& errors);
+    static bool isLockTimeout(const ErrorItem& e);
+    void abandonTransaction();
     void openHandle(const QString& path, const QString& name);
     void closeHandle();
     Failure lastError() const;  // the handle's last error

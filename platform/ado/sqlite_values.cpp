@@ -296,7 +296,7 @@ std::vector<ErrorItem> mapError(int code, const QString& message) {
     if (message.contains(QLatin1String("already exists")))
         return {item(DB_E_ERRORSINCOMMAND, "42S01", 2714, QStringLiteral("There is already an object named in the database (%1).").arg(message))};
     if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
-        return {item(DB_E_TIMEOUT, "HYT00", 1222, QStringLiteral("Lock request time out period exceeded."))};
+        return {item(DB_E_TIMEOUT, "HYT00", nativeLockTimeout, QStringLiteral("Lock request time out period exceeded."))};
     if (primary == SQLITE_IOERR || primary == SQLITE_CANTOPEN || primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT)
         return {item(E_FAIL_PROVIDER, "08S01", nativeConnectionLost,
                      QStringLiteral("General network error: the database file cannot be read (%1).").arg(message))};

@@ -1,6 +1,7 @@
 #include "platform/ado/sqlserver_to_sqlite.h"
 
 #include "platform/ado/tsql_cache.h"
+#include "platform/ado/tsql_columns.h"
 #include "platform/ado/tsql_rewriter.h"
 #include "platform/ado/tsql_split.h"
 
@@ -438,6 +439,9 @@ void classify(std::string_view s, const std::vector<Tok>& toks, Range r, const O
     } else if (oneOf(s, w, {"DECLARE", "EXEC", "EXECUTE"})) {
         st.kind = Kind::Unsupported;
         st.sql = upper(text(s, w));
+    } else if (std::optional<std::string> near = oneOf(s, w, {"CREATE", "ALTER"}) ? untypedColumn(s, toks, r) : std::nullopt) {
+        st.kind = Kind::SyntaxError;
+        st.sql = std::move(*near);
     } else {
         Rewriter rw(s, toks, opt, batch.databases);
         st = rw.run(r.b, r.e);

@@ -37,7 +37,9 @@
 //     kinds the engine runs with its transaction count; SET ..., PRINT and
 //     comments are dropped; TRUNCATE TABLE becomes DELETE FROM;
 //   - IF [NOT] EXISTS (query) statement | BEGIN ... END becomes a guarded
-//     statement list.
+//     statement list;
+//   - a CREATE TABLE or ALTER TABLE ... ADD with a column that has no data
+//     type (and is not computed) is a syntax error, as on SQL Server.
 // With parameterize set, literals after a comparison operator in a query are
 // lifted into parameters, and so are, in INSERT, UPDATE and DELETE, the
 // quoted texts and whole numbers after a comparison operator and those that
@@ -64,11 +66,13 @@ struct Param {
     std::uint32_t at = 0;  // where its literal starts in the batch text
 };
 
-enum class Kind { Sql, Begin, Commit, Rollback, NoOp, Use, IfExists, Unsupported };
+enum class Kind { Sql, Begin, Commit, Rollback, NoOp, Use, IfExists, Unsupported, SyntaxError };
 
 struct Statement {
     Kind kind = Kind::Sql;
-    std::string sql;  // SQLite text; the query of an IfExists; the database of a Use; the reason of Unsupported
+    // SQLite text; the query of an IfExists; the database of a Use; the
+    // reason of Unsupported; the text near a SyntaxError
+    std::string sql;
     std::vector<Param> params;
     bool isQuery = false;  // SELECT / WITH / VALUES / PRAGMA
     bool isDdl = false;    // CREATE / ALTER / DROP

@@ -49,10 +49,43 @@ TEST(Esquema, VerCampoDBDiceSiLaColumnaExisteDespues) {
                                 QStringLiteral("'A'")));
     EXPECT_FALSE(c.db.VerCampoDB(QStringLiteral("TA_USUARIOS"), QStringLiteral("Otro"), false, QStringLiteral("int"), true));
     // Only a table and a column: an empty type, Not Null, no default; the
-    // database refuses it for a table with rows, and the answer says so.
-    c.base.exec(QStringLiteral("INSERT INTO TA_USUARIOS (NOMBRE) VALUES ('ANA')"));
+    // database refuses it, also for a table without rows, and the answer
+    // says so.
     EXPECT_FALSE(c.db.VerCampoDB(QStringLiteral("TA_USUARIOS"), QStringLiteral("Sin")));
     EXPECT_EQ(c.db.ejecuciones.last(), QStringLiteral("ALTER TABLE dbo.TA_USUARIOS ADD Sin  Not Null "));
+    EXPECT_FALSE(c.db.ExisteCampoDB(QStringLiteral("TA_USUARIOS"), QStringLiteral("Sin")));
+    EXPECT_TRUE(c.op.boxes.empty());
+}
+
+// A column without a type is refused as SQL Server refuses it, whether
+// AddField or a caller's own statement sends it: syntax error 102 in the
+// connection's errors, no box, the table unchanged (rows can still be added
+// without naming the column).
+TEST(Esquema, ColumnaSinTipoRechazadaComoEnSqlServer) {
+    Conectada c;
+    auto errorDe = [&](QString sql) {
+        c.db.gCnn.Errors().Clear();
+        EXPECT_FALSE(c.db.EjecutaConsultaSQL(sql)) << sql.toStdString();
+        if (c.db.gCnn.Errors().Count() == 0) return ado::ErrorItem{};
+        return c.db.gCnn.Errors().Item(0);
+    };
+    c.db.gCnn.Errors().Clear();
+    c.db.AddField(QStringLiteral("TA_USUARIOS"), QStringLiteral("Sin"), QString(), false);
+    ASSERT_EQ(c.db.gCnn.Errors().Count(), 1);
+    EXPECT_EQ(c.db.gCnn.Errors().Item(0).NativeError, ado::nativeSyntax);
+    EXPECT_EQ(c.db.gCnn.Errors().Item(0).Description, QStringLiteral("Incorrect syntax near 'Not'."));
+    EXPECT_FALSE(c.db.ExisteCampoDB(QStringLiteral("TA_USUARIOS"), QStringLiteral("Sin")));
+
+    ado::ErrorItem e = errorDe(QStringLiteral("ALTER TABLE dbo.TA_USUARIOS ADD Otra NULL"));
+    EXPECT_EQ(e.NativeError, ado::nativeSyntax);
+    EXPECT_EQ(e.Description, QStringLiteral("Incorrect syntax near 'NULL'."));
+    EXPECT_FALSE(c.db.ExisteCampoDB(QStringLiteral("TA_USUARIOS"), QStringLiteral("Otra")));
+    e = errorDe(QStringLiteral("CREATE TABLE AUX_NUEVA (Id int, Nombre)"));
+    EXPECT_EQ(e.Description, QStringLiteral("Incorrect syntax near 'Nombre'."));
+    EXPECT_FALSE(c.db.ExisteTablaDB(QStringLiteral("AUX_NUEVA")));
+
+    QString alta = QStringLiteral("INSERT INTO TA_USUARIOS (NOMBRE) VALUES ('ANA')");
+    EXPECT_TRUE(c.db.EjecutaConsultaSQL(alta));
     EXPECT_TRUE(c.op.boxes.empty());
 }
 

@@ -100,6 +100,26 @@ const Column kColumns[] = {
     {"V_MV_TROPA_MENUDENCIAS", "FechaAlta"}, {"V_MV_TROPA_MENUDENCIAS", "FechaElaboracion"},
     {"V_MV_TROPA_MENUDENCIAS", "IdPreparacion"}, {"V_MV_TROPA_MENUDENCIAS", "IdComprobante"},
     {"V_MA_ARTICULOS", "IDARTICULO"}, {"V_MA_ARTICULOS", "DESCRIPCION"},
+    {"V_MA_ARTICULOS", "UNIDAD"}, {"V_MA_ARTICULOS", "SUSPENDIDO"},
+    // Document types (report choice, receipts).
+    {"V_TA_CPTE", "Codigo"}, {"V_TA_CPTE", "SISTEMA"},
+    // The lookups: the views of the default masks and of the built-in
+    // column lists, with their columns and the columns of their conditions.
+    {"VT_MA_ARTICULOS", "DESCRIPCION"}, {"VT_MA_ARTICULOS", "IDARTICULO"}, {"VT_MA_ARTICULOS", "SUSPENDIDO"},
+    {"VT_CLIENTES", "RAZON_SOCIAL"}, {"VT_CLIENTES", "CODIGO"}, {"VT_CLIENTES", "CONTACTO"},
+    {"VT_CLIENTES", "Dada_De_Baja"},
+    {"VT_PROVEEDORES", "RAZON_SOCIAL"}, {"VT_PROVEEDORES", "CODIGO"}, {"VT_PROVEEDORES", "Dada_De_Baja"},
+    {"MA_CONTACTOS", "Nombre_y_Apellido"}, {"MA_CONTACTOS", "Domicilio"}, {"MA_CONTACTOS", "Localidad"},
+    {"MA_CONTACTOS", "Telefono"},
+    {"V_TA_VENDEDORES", "NOMBRE"}, {"V_TA_VENDEDORES", "IDVENDEDOR"},
+    {"V_TA_TECNICOS", "NOMBRE"}, {"V_TA_TECNICOS", "IDTECNICO"},
+    {"V_MA_MANTENIMIENTOS", "DESCRIPCION"}, {"V_MA_MANTENIMIENTOS", "CODIGO"},
+    {"V_TA_Tareas", "Descripcion"}, {"V_TA_Tareas", "IdTarea"},
+    {"V_TA_UnidadNegocio", "Descripcion"}, {"V_TA_UnidadNegocio", "Codigo"},
+    {"V_TA_DEPOSITO", "Descripcion"}, {"V_TA_DEPOSITO", "IdDeposito"}, {"V_TA_DEPOSITO", "Unidad"},
+    {"SS_V_TA_DEPOSITO", "IdDeposito"}, {"SS_V_TA_DEPOSITO", "Unidad"},
+    {"V_TA_Unidad", "Descripcion"}, {"V_TA_Unidad", "IdUnidad"},
+    {"V_TA_STATUS", "Descripcion"}, {"V_TA_STATUS", "Tipo"}, {"V_TA_STATUS", "CodigoEstado"},
     // Confidentiality synonyms and the objects they stand for.
     {"SS_MA_CUENTAS", "Codigo"}, {"V_TA_DEPOSITO", "Codigo"}, {"SS_V_TA_DEPOSITO", "Codigo"},
     {"MV_ASIENTOS", "CUENTA"}, {"SS_MV_ASIENTOS", "CUENTA"},

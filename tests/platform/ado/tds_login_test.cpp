@@ -103,6 +103,41 @@ TEST(TdsLoginRefused, ValuesTheDriverCannotReadBackNeverLeave) {
     EXPECT_TRUE(server.attempts().empty());
 }
 
+// A value whose opening quote is never closed is refused before anything is
+// sent, naming its keyword: taken to the end of the string it would be
+// another value (a password " OR 1=1" instead of the one meant).
+TEST(TdsLoginRefused, QuoteNeverClosedNamesItsKeyword) {
+    FakeTdsServer server;
+    struct Caso {
+        const char* connection;
+        const char* keyword;
+        const char* value;  // never in the message
+    };
+    const Caso casos[] = {
+        {"PROVIDER=SQLOLEDB;Server=127.0.0.1,%1;Database =Ventas;UId=ana;Pwd=' OR 1=1", "Pwd", "OR 1=1"},
+        {"PROVIDER=SQLOLEDB;Server=127.0.0.1,%1;Database =Ventas;UId=ana;Password=\"clave;", "Password", "clave"},
+        {"PROVIDER=SQLOLEDB;Server=127.0.0.1,%1;UId='ana;Pwd=clave;Database =Ventas;", "UId", "clave"},
+        {"Driver={FreeTDS};Server=127.0.0.1;Port=%1;Uid=ana;Pwd={cla}}ve;", "Pwd", "cla"},
+    };
+    for (const Caso& c : casos) {
+        Connection conn;
+        try {
+            conn.Open(QString::fromUtf8(c.connection).arg(server.port()));
+            ADD_FAILURE() << "opened: " << c.connection;
+        } catch (const AdoError& e) {
+            EXPECT_EQ(e.Number, DB_E_BADINITSTRING);
+            EXPECT_TRUE(e.Description.contains(QStringLiteral("keyword '%1'").arg(QLatin1String(c.keyword))))
+                << e.Description.toStdString();
+            EXPECT_TRUE(e.Description.contains(QLatin1String("never closed"))) << e.Description.toStdString();
+            EXPECT_FALSE(e.Description.contains(QLatin1String(c.value))) << e.Description.toStdString();
+            ASSERT_EQ(conn.Errors().Count(), 1);
+            EXPECT_EQ(conn.Errors().Item(0).Number, DB_E_BADINITSTRING);
+        }
+        EXPECT_EQ(conn.State(), adStateClosed);
+    }
+    EXPECT_TRUE(server.attempts().empty());
+}
+
 // A server that accepts the connection and never answers: the open gives up
 // after the string's own timeout, as an unreachable server.
 TEST(TdsLoginTimeout, SilentServerGivesUpWithinTheStringsTimeout) {
