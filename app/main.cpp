@@ -15,8 +15,6 @@
 #include "scanner/frm_listado_archivos.h"
 
 #include <QApplication>
-#include <QFileInfo>
-#include <QIcon>
 #include <cstdio>
 
 namespace {
@@ -54,8 +52,7 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     TerminarVigilanciaPantalla();
     CargarTraducciones(app);
-    const QString icono = QCoreApplication::applicationDirPath() + QStringLiteral("/planta.png");
-    if (QFileInfo::exists(icono)) QApplication::setWindowIcon(QIcon(icono));
+    PonerIconoTrasPrimeraVentana(QCoreApplication::applicationDirPath() + QStringLiteral("/planta.png"));
 
     std::unique_ptr<frmListadoArchivos> ventana = Arrancar(app.arguments().mid(1), QCoreApplication::applicationDirPath());
     if (!ventana) return 1;
