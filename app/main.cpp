@@ -11,6 +11,7 @@
 // cipher need no display; the window does, and without one the program says
 // so in one line and exits with code 2.
 #include "app/arranque.h"
+#include "app/fuentes.h"
 #include "app/opciones.h"
 #include "scanner/frm_listado_archivos.h"
 
@@ -48,12 +49,14 @@ int main(int argc, char* argv[]) {
         escribir(stderr, MensajeSinSesionGrafica(QString()) + QLatin1Char('\n'));
         return 2;
     }
+    LecturaFuentes fuentes;
     VigilarAperturaPantalla(entorno.value(QStringLiteral("DISPLAY"), entorno.value(QStringLiteral("WAYLAND_DISPLAY"))));
     QApplication app(argc, argv);
     TerminarVigilanciaPantalla();
     CargarTraducciones(app);
     PonerIconoTrasPrimeraVentana(QCoreApplication::applicationDirPath() + QStringLiteral("/planta.png"));
 
+    fuentes.Esperar();
     std::unique_ptr<frmListadoArchivos> ventana = Arrancar(app.arguments().mid(1), QCoreApplication::applicationDirPath());
     if (!ventana) return 1;
     ventana->show();
