@@ -12,7 +12,7 @@
 //
 // The paint is noted by a library preloaded into both programs (startup_marca),
 // which prints the clock and ends the process. Usage:
-//   startup_bench [rounds]     (15 by default)
+//   startup_bench [rounds] [program]   (15 rounds; the program of this build)
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
@@ -136,16 +136,18 @@ struct Escenario {
     std::vector<double> programa, vacio;
 };
 
+QString gPrograma = QStringLiteral(PLANTA_EJECUTABLE);
+
 bool Preparar(const QString& carpeta) {
     // The run command's first start: builds the demo installation.
-    return Medir(QStringLiteral(PLANTA_EJECUTABLE), {QStringLiteral("--demo")}, QStringLiteral("Leer archivo"), carpeta)
-        .has_value();
+    return Medir(gPrograma, {QStringLiteral("--demo")}, QStringLiteral("Leer archivo"), carpeta).has_value();
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     const int rondas = argc > 1 ? std::max(1, std::atoi(argv[1])) : 15;
+    if (argc > 2) gPrograma = QString::fromLocal8Bit(argv[2]);
 
     QTemporaryDir raiz;
     if (!raiz.isValid()) return 1;
@@ -154,7 +156,7 @@ int main(int argc, char** argv) {
     QDir().mkpath(demo);
     QDir().mkpath(sinConexion);
     if (!Preparar(demo) || !Preparar(sinConexion)) {
-        std::fprintf(stderr, "the demo could not be prepared (is %s built?)\n", PLANTA_EJECUTABLE);
+        std::fprintf(stderr, "the demo could not be prepared (is %s built?)\n", gPrograma.toLocal8Bit().constData());
         return 1;
     }
     // The same installation, but this workstation has no connection yet.
@@ -166,7 +168,7 @@ int main(int argc, char** argv) {
     };
     // The bare window gets the size the program's window is painted at.
     for (Escenario& e : escenarios) {
-        const std::optional<Pintado> p = Medir(QStringLiteral(PLANTA_EJECUTABLE), e.argumentos, e.titulo, e.carpeta);
+        const std::optional<Pintado> p = Medir(gPrograma, e.argumentos, e.titulo, e.carpeta);
         if (!p) {
             std::fprintf(stderr, "%s: the window was not painted\n", e.nombre);
             return 1;
@@ -183,7 +185,7 @@ int main(int argc, char** argv) {
             for (int lado = 0; lado < 2; ++lado) {
                 const bool delPrograma = (lado + ronda) % 2 == 0;
                 const std::optional<Pintado> p =
-                    delPrograma ? Medir(QStringLiteral(PLANTA_EJECUTABLE), e.argumentos, e.titulo, e.carpeta)
+                    delPrograma ? Medir(gPrograma, e.argumentos, e.titulo, e.carpeta)
                                 : Medir(QStringLiteral(STARTUP_VACIO), vacioArgs, e.titulo, QString());
                 if (!p) {
                     std::fprintf(stderr, "%s: the %s window was not painted\n", e.nombre, delPrograma ? "program's" : "bare");
@@ -194,7 +196,8 @@ int main(int argc, char** argv) {
         }
     }
 
-    std::printf("%d rounds; ms from process start to the window painted (min / median / max)\n", rondas);
+    std::printf("%s, %d rounds; ms from process start to the window painted (min / median / max)\n",
+                gPrograma.toLocal8Bit().constData(), rondas);
     for (const Escenario& e : escenarios) {
         std::vector<double> cocientes;
         for (size_t i = 0; i < e.programa.size(); ++i) cocientes.push_back(e.programa[i] / e.vacio[i]);
