@@ -3,6 +3,7 @@
 #include "app/impresion.h"
 #include "db/access_dialog.h"
 #include "frame/demo_setup.h"
+#include "frame/display.h"
 #include "frame/frm_acceso.h"
 #include "frame/helpers.h"
 #include "frame/instalacion.h"
@@ -16,8 +17,14 @@
 #include "platform/ui/operator.h"
 #include "scanner/frm_listado_archivos.h"
 
+#include <QApplication>
+#include <QEvent>
 #include <QFileInfo>
+#include <QIcon>
+#include <QImageReader>
+#include <QPixmap>
 #include <QTextStream>
+#include <QTimer>
 #include <exception>
 
 int Cifrar() {
@@ -46,6 +53,59 @@ int Cifrar() {
 
 namespace {
 
+// The connection dialog as the database class and the login see it: the
+// window itself is built the first time one of them needs it, so a start
+// that logs in from its settings never builds it.
+class DialogoAccesoAlUsarlo : public db::DialogoAcceso {
+public:
+    void Cargar(const db::CamposAcceso& campos) override { gFrmAcceso().Cargar(campos); }
+    void MostrarModal() override { gFrmAcceso().MostrarModal(); }
+    bool Aceptar() const override { return creado_ && gFrmAcceso().Aceptar(); }
+    db::CamposAcceso Campos() const override { return gFrmAcceso().Campos(); }
+    void Ocultar() override {
+        if (creado_) gFrmAcceso().Ocultar();
+    }
+
+private:
+    frmAcceso& gFrmAcceso() const {
+        creado_ = true;
+        return ::gFrmAcceso();
+    }
+    mutable bool creado_ = false;
+};
+
+// Watches the application's paint events until a window other than the
+// progress banner is painted, then sets the icon once that paint is over.
+class IconoTrasPintar : public QObject {
+public:
+    explicit IconoTrasPintar(QString archivo) : archivo_(std::move(archivo)) {}
+
+protected:
+    bool eventFilter(QObject* obj, QEvent* e) override {
+        if (e->type() != QEvent::Paint || !obj->isWidgetType()) return false;
+        if (qobject_cast<Lbf_CtrlDisplay*>(static_cast<QWidget*>(obj)->window())) return false;
+        QCoreApplication::instance()->removeEventFilter(this);
+        QTimer::singleShot(0, this, [this] {
+            poner();
+            deleteLater();
+        });
+        return false;
+    }
+
+private:
+    void poner() const {
+        if (!QFileInfo::exists(archivo_)) return;
+        // The program's icon is a PNG picture: read as such, no other reader
+        // is loaded to guess its format.
+        QImageReader lector(archivo_, "png");
+        lector.setAutoDetectImageFormat(false);
+        const QImage imagen = lector.read();
+        QApplication::setWindowIcon(imagen.isNull() ? QIcon(archivo_) : QIcon(QPixmap::fromImage(imagen)));
+    }
+
+    QString archivo_;
+};
+
 bool PrepararDemo() {
     QString motivo;
     try {
@@ -62,13 +122,17 @@ bool PrepararDemo() {
 
 }  // namespace
 
+void PonerIconoTrasPrimeraVentana(const QString& archivo) {
+    QCoreApplication::instance()->installEventFilter(new IconoTrasPintar(archivo));
+}
+
 std::unique_ptr<frmListadoArchivos> Arrancar(QStringList argumentos, const QString& carpetaEjecutable) {
     const bool demo = argumentos.removeAll(QStringLiteral("--demo")) > 0;
     setArgumentosPrograma(argumentos);
 
     // What the lower layers ask of the higher ones.
-    static frmAcceso* dialogoAcceso = new frmAcceso;  // kept until the program ends
-    db::setDialogoAcceso(dialogoAcceso);
+    static DialogoAccesoAlUsarlo dialogoAcceso;
+    db::setDialogoAcceso(&dialogoAcceso);
     frame::InstalarServicioConsultas(&lookup::ProveedorInicio);
     InstalarImpresionComprobantes();
 

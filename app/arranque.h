@@ -4,6 +4,7 @@
 // whose load handler starts the session.
 #pragma once
 
+#include <QString>
 #include <QStringList>
 #include <memory>
 
@@ -12,6 +13,12 @@ class frmListadoArchivos;
 // Prints the enciphered form of the password read from standard input (the
 // password never shows in a process list). Returns the exit code.
 int Cifrar();
+
+// Gives the application the icon in the picture file `archivo` once the first
+// window other than the progress banner has been painted: reading the
+// picture is kept off the way to the window the operator waits for. Nothing
+// happens when the file is missing or cannot be read.
+void PonerIconoTrasPrimeraVentana(const QString& archivo);
 
 // Builds and loads the scanner window for the program's arguments (without
 // the program name). "--demo" first builds (or refreshes) the demo

@@ -14,12 +14,11 @@
 // cipher need no display; the window does, and without one the program says
 // so in one line and exits with code 2.
 #include "app/arranque.h"
+#include "app/fuentes.h"
 #include "app/opciones.h"
 #include "scanner/frm_listado_archivos.h"
 
 #include <QApplication>
-#include <QFileInfo>
-#include <QIcon>
 #include <cstdio>
 
 namespace {
@@ -56,13 +55,14 @@ int main(int argc, char* argv[]) {
         escribir(stderr, MensajeSinSesionGrafica(QString()) + QLatin1Char('\n'));
         return 2;
     }
+    LecturaFuentes fuentes;
     VigilarAperturaPantalla(entorno.value(QStringLiteral("DISPLAY"), entorno.value(QStringLiteral("WAYLAND_DISPLAY"))));
     QApplication app(argc, argv);
     TerminarVigilanciaPantalla();
     CargarTraducciones(app);
-    const QString icono = QCoreApplication::applicationDirPath() + QStringLiteral("/planta.png");
-    if (QFileInfo::exists(icono)) QApplication::setWindowIcon(QIcon(icono));
+    PonerIconoTrasPrimeraVentana(QCoreApplication::applicationDirPath() + QStringLiteral("/planta.png"));
 
+    fuentes.Esperar();
     std::unique_ptr<frmListadoArchivos> ventana = Arrancar(app.arguments().mid(1), QCoreApplication::applicationDirPath());
     if (!ventana) return 1;
     ventana->show();

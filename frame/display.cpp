@@ -37,30 +37,29 @@ int tw(int twips) { return int(std::lround(twips / 15.0)); }
 const QString kAbortado = QStringLiteral("Abortado");
 const QString kCancelar = QStringLiteral("&Cancelar");
 
-// The twelve animation frames: a ring of dots with one bright dot walking round.
+// The twelve animation frames: a ring of dots with one bright dot walking
+// round. Each is drawn the first time it is shown, so the banner's first
+// paint draws one.
 const QPixmap& imagen(int n) {
     static QPixmap frames[12];
-    static bool hechos = false;
-    if (!hechos) {
-        for (int i = 0; i < 12; ++i) {
-            QPixmap pm(tw(1095), tw(975));
-            pm.fill(Qt::white);
-            QPainter p(&pm);
-            p.setRenderHint(QPainter::Antialiasing);
-            const QPointF c(pm.width() / 2.0, pm.height() / 2.0);
-            const double r = std::min(pm.width(), pm.height()) * 0.36;
-            for (int k = 0; k < 12; ++k) {
-                const double a = k * M_PI / 6.0;
-                const int dist = (i - k + 12) % 12;
-                p.setPen(Qt::NoPen);
-                p.setBrush(QColor(0, 70, 160, 255 - dist * 18));
-                p.drawEllipse(c + QPointF(r * std::sin(a), -r * std::cos(a)), 4.5, 4.5);
-            }
-            frames[i] = pm;
+    const int i = (n + 11) % 12;  // images are numbered 1 to 12
+    QPixmap& pm = frames[i];
+    if (pm.isNull()) {
+        pm = QPixmap(tw(1095), tw(975));
+        pm.fill(Qt::white);
+        QPainter p(&pm);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QPointF c(pm.width() / 2.0, pm.height() / 2.0);
+        const double r = std::min(pm.width(), pm.height()) * 0.36;
+        for (int k = 0; k < 12; ++k) {
+            const double a = k * M_PI / 6.0;
+            const int dist = (i - k + 12) % 12;
+            p.setPen(Qt::NoPen);
+            p.setBrush(QColor(0, 70, 160, 255 - dist * 18));
+            p.drawEllipse(c + QPointF(r * std::sin(a), -r * std::cos(a)), 4.5, 4.5);
         }
-        hechos = true;
     }
-    return frames[(n + 11) % 12];  // images are numbered 1 to 12
+    return pm;
 }
 
 }  // namespace

@@ -118,6 +118,22 @@ void SqliteEngine::openHandle(const QString& path, const QString& name) {
     options_.currentDatabase = name.toStdString();
     ado::sqlite::registerExtensions(db_);
     sqlite3_extended_result_codes(db_, 1);
+    sqlite3_set_authorizer(db_, &SqliteEngine::noteWrites, this);
+    sqlite3_commit_hook(
+        db_,
+        [](void* e) {
+            static_cast<SqliteEngine*>(e)->checksInTransaction_ = false;
+            return 0;
+        },
+        this);
+    sqlite3_rollback_hook(
+        db_,
+        [](void* e) {
+            auto* engine = static_cast<SqliteEngine*>(e);
+            if (engine->checksInTransaction_) engine->checksUnsure_ = true;
+            engine->checksInTransaction_ = false;
+        },
+        this);
     setCommandTimeout(timeout_);
     sqlite3_exec(db_, "PRAGMA foreign_keys = ON; PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL;", nullptr, nullptr, nullptr);
     try {
@@ -132,6 +148,9 @@ void SqliteEngine::closeHandle() {
     if (db_) sqlite3_close_v2(db_);
     db_ = nullptr;
     attached_.clear();
+    checked_.clear();
+    unchecked_.clear();
+    checksInTransaction_ = checksUnsure_ = false;
 }
 
 void SqliteEngine::close() {
@@ -189,10 +208,19 @@ SqliteEngine::Failure SqliteEngine::lastError() const {
     return Failure(sqlite::mapError(sqlite3_extended_errcode(db_), qtext(sqlite3_errmsg(db_))));
 }
 
-sqlite3_stmt* SqliteEngine::prepare(const std::string& sql) const {
-    sqlite3_stmt* s = nullptr;
-    if (sqlite3_prepare_v2(db_, sql.data(), int(sql.size()), &s, nullptr) != SQLITE_OK) fail();
-    return s;
+sqlite3_stmt* SqliteEngine::prepare(const std::string& sql) {
+    settleLengthChecks();
+    for (;;) {
+        unchecked_.clear();
+        sqlite3_stmt* s = nullptr;
+        if (sqlite3_prepare_v2(db_, sql.data(), int(sql.size()), &s, nullptr) != SQLITE_OK) fail();
+        if (unchecked_.empty()) return s;
+        // It writes tables without checks: they are made, and the statement
+        // is compiled again with them.
+        sqlite3_finalize(s);
+        const auto tables = std::move(unchecked_);
+        for (const auto& [schema, table] : tables) addLengthChecks(schema, table);
+    }
 }
 
 void SqliteEngine::exec(const char* sql) const {
@@ -380,6 +408,7 @@ void SqliteEngine::run(const tsql::Statement& st, const tsql::Param* params, Run
 // made for this run for schema changes (in scratch, which the caller
 // finalizes), since they empty the caches when they have run.
 sqlite3_stmt* SqliteEngine::statementFor(const tsql::Statement& st, Cached& scratch, Cached*& entry) {
+    settleLengthChecks();
     if (st.isDdl) {
         scratch.stmt = prepare(st.sql);
         entry = &scratch;

@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 struct sqlite3;
@@ -82,7 +83,8 @@ private:
     [[noreturn]] void fail() const { throw lastError(); }
     // Steps s once; any result but `expected` finalizes s and raises the error.
     void stepOrFail(sqlite3_stmt* s, int expected) const;
-    sqlite3_stmt* prepare(const std::string& sql) const;
+    // Compiles sql; the tables it writes get their length checks first.
+    sqlite3_stmt* prepare(const std::string& sql);
     void exec(const char* sql) const;
     void runBatch(const tsql::Translation& tr, Run& out, std::vector<ErrorItem>& errs);
     void run(const tsql::Statement& st, const tsql::Param* params, Run& out);
@@ -92,7 +94,17 @@ private:
     void findTable(sqlite3_stmt* s, ResultSet& rs);
     void attach(const std::string& name);
     QString findDatabaseFile(const QString& name) const;
+    // Length checks are made for a table just before the first statement
+    // that writes it is compiled: the authorizer notes the tables a statement
+    // writes while it compiles. refreshLengthChecks drops them all, to be
+    // made again as tables are written.
     void refreshLengthChecks();
+    void addLengthChecks(const std::string& schema, const std::string& table);
+    // After a transaction that made or dropped checks rolled back: the
+    // checks and the statements compiled with them are made again.
+    void settleLengthChecks();
+    static int noteWrites(void* engine, int action, const char* table, const char* column, const char* schema,
+                          const char* trigger);
     void clearCaches();
     const std::vector<ColumnKind>& columnKinds(const std::string& table);
     // Schema versions of the main and every attached database.
@@ -114,6 +126,11 @@ private:
     std::vector<std::string> attached_;
     std::vector<int> schemaSeen_;  // the versions the caches were built for
     long lengthCheckRound_ = 0;    // names the length checks of each rebuild apart
+    long lengthCheckCount_ = 0;    // and of each table
+    std::unordered_set<std::string> checked_;                   // "schema\x1ftable", lower case: checks made
+    std::vector<std::pair<std::string, std::string>> unchecked_;  // written by the statement compiling, no checks yet
+    bool checksInTransaction_ = false;  // checks made or dropped inside the open transaction
+    bool checksUnsure_ = false;         // ... and that transaction rolled back
     bool mayRunAgain_ = false;     // the batch running has changed nothing so far
     bool schemaMoved_ = false;     // caches to rebuild once the batch has run
     std::string text_;             // the batch being run, as UTF-8

@@ -5,6 +5,7 @@
 
 #include "platform/ado/sqlite_values.h"
 
+#include <cstring>
 #include <sqlite3.h>
 
 namespace ado::detail {
@@ -13,8 +14,11 @@ using sqlite::lowerAscii;
 using sqlite::qtext;
 
 // SQLite keeps any length of text in a varchar(n) column; SQL Server refuses
-// text longer than n (error 8152). Temporary triggers, rebuilt whenever the
-// schema changes, check the declared lengths on every insert and update.
+// text longer than n (error 8152). Temporary triggers check the declared
+// lengths on every insert and update. A table gets its checks just before
+// the first statement that writes it is compiled, so a connection that
+// writes two tables does not build checks for all of them; a schema change
+// drops them all, to be made again as tables are written.
 void SqliteEngine::refreshLengthChecks() {
     std::vector<std::string> drop;
     {
@@ -26,46 +30,60 @@ void SqliteEngine::refreshLengthChecks() {
     // but may still be listed: IF EXISTS, and names never used twice on a
     // connection, so that such a leftover can never clash with a new check.
     for (const std::string& t : drop) exec(("DROP TRIGGER IF EXISTS temp.\"" + t + "\"").c_str());
-    const std::string prefix = "planta_len_" + std::to_string(++lengthCheckRound_) + "_";
+    if (!drop.empty() && !sqlite3_get_autocommit(db_)) checksInTransaction_ = true;
+    checked_.clear();
+    ++lengthCheckRound_;
+}
 
-    std::vector<std::string> schemas{"main"};
-    schemas.insert(schemas.end(), attached_.begin(), attached_.end());
-    int n = 0;
-    for (const std::string& schema : schemas) {
-        std::string q = "SELECT m.name, p.name, p.type FROM \"" + schema + "\".sqlite_master m, pragma_table_info(m.name, '" +
-                        schema + "') p WHERE m.type = 'table' AND m.name NOT LIKE 'sqlite%' ORDER BY m.name, p.cid";
-        sqlite3_stmt* s = prepare(q);
-        std::string table, cond;
-        auto flush = [&]() {
-            if (!table.empty() && !cond.empty()) {
-                QString target = quoteIdent(QString::fromStdString(schema)) + QLatin1Char('.') + quoteIdent(QString::fromStdString(table));
-                std::string on = target.toStdString();
-                std::string body = " WHEN " + cond + " BEGIN SELECT RAISE(ABORT, 'String or binary data would be truncated.'); END";
-                exec(("CREATE TEMP TRIGGER \"" + prefix + std::to_string(n) + "_i\" BEFORE INSERT ON " + on + body).c_str());
-                exec(("CREATE TEMP TRIGGER \"" + prefix + std::to_string(n) + "_u\" BEFORE UPDATE ON " + on + body).c_str());
-                ++n;
-            }
-            cond.clear();
-        };
-        while (sqlite3_step(s) == SQLITE_ROW) {
-            std::string t = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
-            std::string col = reinterpret_cast<const char*>(sqlite3_column_text(s, 1));
-            const char* decl = reinterpret_cast<const char*>(sqlite3_column_text(s, 2));
-            if (t != table) {
-                flush();
-                table = t;
-            }
-            sqlite::DeclaredType dt = sqlite::typeFromDecl(decl);
-            bool bounded = (dt.type == adVarChar || dt.type == adChar || dt.type == adVarWChar || dt.type == adWChar) &&
-                           decl && std::string_view(decl).find('(') != std::string_view::npos && dt.size < 2147483647;
-            if (!bounded) continue;
-            std::string quoted = quoteIdent(QString::fromStdString(col)).toStdString();
-            if (!cond.empty()) cond += " OR ";
-            cond += "length(rtrim(NEW." + quoted + ", ' ')) > " + std::to_string(dt.size);
-        }
-        flush();
-        sqlite3_finalize(s);
+void SqliteEngine::addLengthChecks(const std::string& schema, const std::string& table) {
+    const std::string key = lowerAscii(schema) + '\x1f' + lowerAscii(table);
+    const std::string on = quoteIdent(QString::fromStdString(schema)).toStdString();
+    sqlite3_stmt* s = prepare("SELECT p.name, p.type FROM " + on + ".sqlite_master m, pragma_table_info(m.name, ?2) p "
+                              "WHERE m.type = 'table' AND m.name = ?1 ORDER BY p.cid");
+    sqlite3_bind_text(s, 1, table.c_str(), int(table.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_text(s, 2, schema.c_str(), int(schema.size()), SQLITE_TRANSIENT);
+    std::string cond;
+    while (sqlite3_step(s) == SQLITE_ROW) {
+        const std::string col = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+        const char* decl = reinterpret_cast<const char*>(sqlite3_column_text(s, 1));
+        sqlite::DeclaredType dt = sqlite::typeFromDecl(decl);
+        bool bounded = (dt.type == adVarChar || dt.type == adChar || dt.type == adVarWChar || dt.type == adWChar) &&
+                       decl && std::string_view(decl).find('(') != std::string_view::npos && dt.size < 2147483647;
+        if (!bounded) continue;
+        std::string quoted = quoteIdent(QString::fromStdString(col)).toStdString();
+        if (!cond.empty()) cond += " OR ";
+        cond += "length(rtrim(NEW." + quoted + ", ' ')) > " + std::to_string(dt.size);
     }
+    sqlite3_finalize(s);
+    if (!cond.empty()) {
+        const std::string target = on + '.' + quoteIdent(QString::fromStdString(table)).toStdString();
+        const std::string name = "planta_len_" + std::to_string(lengthCheckRound_) + "_" + std::to_string(++lengthCheckCount_);
+        const std::string body = " WHEN " + cond + " BEGIN SELECT RAISE(ABORT, 'String or binary data would be truncated.'); END";
+        exec(("CREATE TEMP TRIGGER \"" + name + "_i\" BEFORE INSERT ON " + target + body).c_str());
+        exec(("CREATE TEMP TRIGGER \"" + name + "_u\" BEFORE UPDATE ON " + target + body).c_str());
+        if (!sqlite3_get_autocommit(db_)) checksInTransaction_ = true;
+    }
+    checked_.insert(key);
+}
+
+void SqliteEngine::settleLengthChecks() {
+    if (!checksUnsure_) return;
+    checksUnsure_ = false;
+    clearCaches();
+    refreshLengthChecks();
+}
+
+int SqliteEngine::noteWrites(void* engine, int action, const char* table, const char*, const char* schema, const char*) {
+    if ((action != SQLITE_INSERT && action != SQLITE_UPDATE) || !table || !schema) return SQLITE_OK;
+    // The engine's own tables and temporary tables are not checked.
+    if (std::strncmp(table, "sqlite_", 7) == 0 || sqlite3_stricmp(schema, "temp") == 0) return SQLITE_OK;
+    auto* e = static_cast<SqliteEngine*>(engine);
+    const std::string key = lowerAscii(std::string(schema)) + '\x1f' + lowerAscii(std::string(table));
+    if (e->checked_.count(key)) return SQLITE_OK;
+    for (const auto& [s, t] : e->unchecked_)
+        if (sqlite3_stricmp(s.c_str(), schema) == 0 && sqlite3_stricmp(t.c_str(), table) == 0) return SQLITE_OK;
+    e->unchecked_.emplace_back(schema, table);
+    return SQLITE_OK;
 }
 
 // The columns of a table in their order, with the type the translation

@@ -5,6 +5,8 @@
 #include "app/arranque.h"
 #include "tests/support/qt_app.h"
 
+#include "frame/display.h"
+#include "frame/frm_acceso.h"
 #include "platform/runtime/files.h"
 #include "platform/ui/scripted_operator.h"
 #include "scanner/frm_listado_archivos.h"
@@ -13,10 +15,27 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QElapsedTimer>
+#include <QIcon>
+#include <QImage>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
+
+bool BibliotecaCargada(const QByteArray& nombre) {
+    QFile mapa(QStringLiteral("/proc/self/maps"));
+    return mapa.open(QIODevice::ReadOnly) && mapa.readAll().contains(nombre);
+}
+
+// Lets window events run until `hecho` holds or `ms` milliseconds pass.
+template <class F>
+bool Esperar(F hecho, int ms = 2000) {
+    QElapsedTimer t;
+    t.start();
+    while (!hecho() && t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return hecho();
+}
 
 TEST(Arranque, DemoReachesTheWindowAndAFileFillsTheList) {
     qtApp();
@@ -29,6 +48,10 @@ TEST(Arranque, DemoReachesTheWindowAndAFileFillsTheList) {
     std::unique_ptr<frmListadoArchivos> w = Arrancar({QStringLiteral("--demo")}, QString());
     ASSERT_TRUE(w);
     EXPECT_TRUE(op.boxes.empty()) << op.boxes.front().prompt.toStdString();
+    // What this start did not use was not built or loaded: the connection
+    // dialog and the spreadsheet library come when first needed.
+    for (QWidget* v : QApplication::topLevelWidgets()) EXPECT_EQ(qobject_cast<frmAcceso*>(v), nullptr);
+    EXPECT_FALSE(BibliotecaCargada("libxlsxwriter")) << "the spreadsheet library is loaded at start";
 
     // The two demo scanner files and the two zone files just written.
     const ListViewModel& archivos = w->lstArchivos->lista();
@@ -77,6 +100,43 @@ TEST(Arranque, DemoQueNoSePuedePrepararNombraLaCarpetaOElArchivo) {
         EXPECT_TRUE(op.boxes[0].prompt.contains(c.nombrado)) << op.boxes[0].prompt.toStdString();
     }
     rt::SetProgramFolder(QString());
+}
+
+// The application's icon comes once the first window other than the progress
+// banner has been painted; a missing picture leaves the default icon.
+TEST(Arranque, IconoTrasLaPrimeraVentanaPintada) {
+    qtApp();
+    QTemporaryDir carpeta;
+    ASSERT_TRUE(carpeta.isValid());
+
+    PonerIconoTrasPrimeraVentana(carpeta.filePath(QStringLiteral("no_existe.png")));
+    {
+        QWidget primera;
+        primera.resize(200, 100);
+        primera.show();
+        QCoreApplication::processEvents();
+        Esperar([] { return false; }, 200);
+        EXPECT_TRUE(QApplication::windowIcon().isNull());
+    }
+
+    QImage dibujo(32, 32, QImage::Format_ARGB32);
+    dibujo.fill(Qt::darkGreen);
+    const QString archivo = carpeta.filePath(QStringLiteral("planta.png"));
+    ASSERT_TRUE(dibujo.save(archivo, "PNG"));
+    PonerIconoTrasPrimeraVentana(archivo);
+
+    bool cancelado = false;
+    gDisplay().CartelInicio(QStringLiteral("Conectando Base de Datos"), 0);
+    gDisplay().CartelMostrar(cancelado, rt::Variant(QStringLiteral("Iniciando Aplicacion")));
+    Esperar([] { return false; }, 200);
+    EXPECT_TRUE(QApplication::windowIcon().isNull()) << "the banner's paint does not bring the icon";
+    gDisplay().CartelCerrar();
+
+    QWidget ventana;
+    ventana.resize(300, 200);
+    ventana.show();
+    ASSERT_TRUE(Esperar([] { return !QApplication::windowIcon().isNull(); }));
+    EXPECT_EQ(QApplication::windowIcon().pixmap(32, 32).toImage().pixelColor(16, 16), QColor(Qt::darkGreen));
 }
 
 }  // namespace

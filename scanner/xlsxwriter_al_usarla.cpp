@@ -1,0 +1,107 @@
+// The spreadsheet library is loaded the first time a list is exported, not
+// with the program: it brings a cryptography library and a zip library that
+// every start would otherwise map and relocate before the first window. The
+// functions the export calls are defined here with the library's own
+// declarations and forward to it; when it cannot be loaded the workbook is
+// not created and the error text says why.
+#include <xlsxwriter.h>
+
+#include <dlfcn.h>
+
+#ifndef PLANTA_XLSXWRITER_SONAME
+#define PLANTA_XLSXWRITER_SONAME "libxlsxwriter.so"
+#endif
+
+namespace {
+
+void* biblioteca() {
+    static void* const h = dlopen(PLANTA_XLSXWRITER_SONAME, RTLD_NOW | RTLD_LOCAL);
+    return h;
+}
+
+template <class F>
+F funcion(const char* nombre) {
+    void* h = biblioteca();
+    return h ? reinterpret_cast<F>(dlsym(h, nombre)) : nullptr;
+}
+
+// The library's function `nombre`, looked up once.
+#define PLANTA_XLSX(nombre) \
+    static const auto f = funcion<decltype(&::nombre)>(#nombre)
+
+char kSinBiblioteca[] = "no se pudo cargar la biblioteca de hojas de cálculo " PLANTA_XLSXWRITER_SONAME;
+
+}  // namespace
+
+extern "C" {
+
+lxw_workbook* workbook_new(const char* filename) {
+    PLANTA_XLSX(workbook_new);
+    return f ? f(filename) : nullptr;
+}
+
+lxw_worksheet* workbook_add_worksheet(lxw_workbook* workbook, const char* sheetname) {
+    PLANTA_XLSX(workbook_add_worksheet);
+    return f ? f(workbook, sheetname) : nullptr;
+}
+
+lxw_format* workbook_add_format(lxw_workbook* workbook) {
+    PLANTA_XLSX(workbook_add_format);
+    return f ? f(workbook) : nullptr;
+}
+
+lxw_error workbook_close(lxw_workbook* workbook) {
+    PLANTA_XLSX(workbook_close);
+    return f ? f(workbook) : LXW_ERROR_CREATING_XLSX_FILE;
+}
+
+void format_set_bg_color(lxw_format* format, lxw_color_t color) {
+    PLANTA_XLSX(format_set_bg_color);
+    if (f) f(format, color);
+}
+
+void format_set_font_color(lxw_format* format, lxw_color_t color) {
+    PLANTA_XLSX(format_set_font_color);
+    if (f) f(format, color);
+}
+
+void format_set_num_format(lxw_format* format, const char* num_format) {
+    PLANTA_XLSX(format_set_num_format);
+    if (f) f(format, num_format);
+}
+
+lxw_error worksheet_set_column(lxw_worksheet* worksheet, lxw_col_t first_col, lxw_col_t last_col, double width,
+                               lxw_format* format) {
+    PLANTA_XLSX(worksheet_set_column);
+    return f ? f(worksheet, first_col, last_col, width, format) : LXW_ERROR_CREATING_XLSX_FILE;
+}
+
+lxw_error worksheet_write_blank(lxw_worksheet* worksheet, lxw_row_t row, lxw_col_t col, lxw_format* format) {
+    PLANTA_XLSX(worksheet_write_blank);
+    return f ? f(worksheet, row, col, format) : LXW_ERROR_CREATING_XLSX_FILE;
+}
+
+lxw_error worksheet_write_datetime(lxw_worksheet* worksheet, lxw_row_t row, lxw_col_t col, lxw_datetime* datetime,
+                                   lxw_format* format) {
+    PLANTA_XLSX(worksheet_write_datetime);
+    return f ? f(worksheet, row, col, datetime, format) : LXW_ERROR_CREATING_XLSX_FILE;
+}
+
+lxw_error worksheet_write_number(lxw_worksheet* worksheet, lxw_row_t row, lxw_col_t col, double number,
+                                 lxw_format* format) {
+    PLANTA_XLSX(worksheet_write_number);
+    return f ? f(worksheet, row, col, number, format) : LXW_ERROR_CREATING_XLSX_FILE;
+}
+
+lxw_error worksheet_write_string(lxw_worksheet* worksheet, lxw_row_t row, lxw_col_t col, const char* string,
+                                 lxw_format* format) {
+    PLANTA_XLSX(worksheet_write_string);
+    return f ? f(worksheet, row, col, string, format) : LXW_ERROR_CREATING_XLSX_FILE;
+}
+
+char* lxw_strerror(lxw_error error_num) {
+    PLANTA_XLSX(lxw_strerror);
+    return f ? f(error_num) : kSinBiblioteca;
+}
+
+}  // extern "C"
