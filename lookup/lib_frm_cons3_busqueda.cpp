@@ -3,6 +3,7 @@
 #include "db/failing_step.h"
 #include "lookup/lib_frm_cons3.h"
 #include "lookup/sentencia_consulta.h"
+#include "platform/runtime/locale.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -55,8 +56,14 @@ void Lib_FrmCons3::CmbSearch_KeyDown(int Index, int KeyCode, int /*Shift*/) {
         // unsorted one after a sort by date), before its ORDER BY or GROUP BY.
         db::PasarPorAlto([&] {
             QString mostrado;
-            const QString patron = PatronBusqueda(caja->currentText(), CfgUsaConsultaLIKE, &mostrado);
+            QString patron = PatronBusqueda(caja->currentText(), CfgUsaConsultaLIKE, &mostrado);
             if (mostrado != caja->currentText()) caja->setEditText(mostrado);
+            // A number column shows its values in the regional form; the
+            // database compares them written with the decimal point.
+            const QChar decimal = rt::locale().decimalSeparator;
+            if (decimal != QLatin1Char('.') && Index + 1 <= modelo_.CantidadColumnas() &&
+                modelo_.ColumnaN(Index + 1).tipo == ModeloLista::Tipo::Numero)
+                patron.replace(decimal, QLatin1Char('.'));
             Sql = AgregarCondicion(sqlActual_, CondicionBusqueda(sqlActual_, caja->property("Tag").toString(), patron));
         });
         db::PasarPorAlto([&] { caja->setEditText(QString()); });

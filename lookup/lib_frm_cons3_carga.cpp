@@ -193,7 +193,7 @@ void Lib_FrmCons3::leerRegistro(std::vector<ModeloLista::Fila>& filas) {
 
     for (int i = 0; i < campos; ++i) {
         const rt::Variant v = fs.Item(i).Value();
-        const QString texto = u.ValorSinNulo(v).toString();
+        const QString texto = TextoValor(v);
         fila.Celdas[size_t(i)] = i == 0 ? texto.trimmed() : u.FormatoCodigo(texto);
         if (tipadas_ && !v.isNull() && size_t(i) < tiposCampos_.size() && tiposCampos_[size_t(i)] != ModeloLista::Tipo::Texto)
             fila.Valores[size_t(i)] = v.isText() ? rt::Val(texto) : v.toDouble();

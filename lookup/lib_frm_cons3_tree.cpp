@@ -5,6 +5,7 @@
 #include "db/sql_literals.h"
 #include "frame/display.h"
 #include "frame/error_dialog.h"
+#include "lookup/modelo_lista.h"
 #include "lookup/sentencia_consulta.h"
 #include "lookup/teclas.h"
 #include "lookup/ventana_modal.h"
@@ -240,7 +241,7 @@ void Lib_FrmCons3Tree::ArmarTreeVFamilias() {
     recorrer(filas, QStringLiteral("ArmarTreeVFamilias"), [this](const std::vector<rt::Variant>& fila) {
         const QString codigo = columna(fila, 0).toString();
         const rt::Variant relativo = columna(fila, 2);
-        const QString texto = codigo + QStringLiteral(" - ") + columna(fila, 1).toString();
+        const QString texto = TextoValor(columna(fila, 0)) + QStringLiteral(" - ") + TextoValor(columna(fila, 1));
         const QString clavePadre = relativo.isNull() ? QStringLiteral("A") : QStringLiteral("A") + relativo.toString();
         QStandardItem* padre = NodoPorClave(clavePadre);
         if (!padre) throw rt::RuntimeError(35601, QStringLiteral("Element not found"));
@@ -258,7 +259,7 @@ void Lib_FrmCons3Tree::ArmarTreeVAutomatico() {
         const rt::Variant codigo = columna(fila, 0);
         if (codigo.isNull()) throw rt::RuntimeError(94, QStringLiteral("Invalid use of Null"));
         const QString clave = QStringLiteral("A") + codigo.toString();
-        const QString texto = codigo.toString() + QStringLiteral(" - ") + columna(fila, 1).toString();
+        const QString texto = TextoValor(codigo) + QStringLiteral(" - ") + TextoValor(columna(fila, 1));
         // The parent is the longest key already in the tree that begins the
         // new one; the root's "A" begins every key.
         QStandardItem* padre = nullptr;

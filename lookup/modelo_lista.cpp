@@ -1,5 +1,7 @@
 #include "lookup/modelo_lista.h"
 
+#include "platform/runtime/err.h"
+#include "platform/runtime/format.h"
 #include "platform/runtime/numbers.h"
 
 #include <QColor>
@@ -8,6 +10,16 @@
 #include <numeric>
 
 namespace lookup {
+
+QString TextoValor(const rt::Variant& v) {
+    if (v.isNull() || v.isEmpty()) return QString();
+    if (v.isText()) return v.toString();
+    try {
+        return rt::CStr(v);
+    } catch (const rt::RuntimeError&) {
+        return QString();
+    }
+}
 
 void ModeloLista::LimpiarColumnas() {
     beginResetModel();

@@ -9,6 +9,8 @@
 // order.
 #pragma once
 
+#include "platform/runtime/variant.h"
+
 #include <QAbstractTableModel>
 #include <QFont>
 #include <QRgb>
@@ -16,6 +18,10 @@
 #include <vector>
 
 namespace lookup {
+
+// A value as the lookup windows show it: numbers and dates in the session's
+// regional form (as CStr writes them), Null and Empty as an empty text.
+QString TextoValor(const rt::Variant& v);
 
 class ModeloLista : public QAbstractTableModel {
     Q_OBJECT

@@ -9,6 +9,7 @@
 #include "platform/runtime/dates.h"
 #include "platform/runtime/err.h"
 #include "platform/runtime/files.h"
+#include "platform/runtime/format.h"
 #include "platform/runtime/numbers.h"
 #include "platform/suite/utilidades.h"
 #include "platform/ui/operator.h"
@@ -42,10 +43,13 @@ rt::Variant campo(ado::Recordset& rs, const QString& nombre) {
     }
 }
 
+// A value as the list shows it: numbers and dates in the session's regional
+// form (as CStr writes them), Null as an empty cell.
 QString texto(const rt::Variant& v) {
     if (v.isNull() || v.isEmpty()) return {};
+    if (v.isText()) return v.toString();
     try {
-        return v.toString();
+        return rt::CStr(v);
     } catch (const rt::RuntimeError&) {
         return {};
     }

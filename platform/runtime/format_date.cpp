@@ -3,6 +3,7 @@
 #include "platform/runtime/format_internal.h"
 #include "platform/runtime/locale.h"
 
+#include <QDate>
 #include <QList>
 #include <cmath>
 
@@ -167,10 +168,60 @@ QString formatDatePattern(double serial, const QString& pattern) {
     return out;
 }
 
+namespace {
+
+// The usual short date "dd/mm/yyyy" and long time "hh:nn:ss" written digit
+// by digit, with the same rounding as formatDatePattern: every date a list
+// shows goes through CStr, and walking the patterns costs far more than the
+// value. False (nothing written) for other patterns and years beyond 1..9999.
+bool usualDateTime(double serial, bool withDate, bool withTime, const Locale& loc, QString& out) {
+    if (loc.shortDatePattern != QLatin1String("dd/mm/yyyy") || loc.longTimePattern != QLatin1String("hh:nn:ss"))
+        return false;
+    const double whole = std::trunc(serial);
+    qint64 ms = std::llround(std::fabs(serial - whole) * 86400000.0);
+    qint64 days = qint64(whole);
+    // To the nearest second, as the language shows times.
+    qint64 secs = (ms + 500) / 1000;
+    if (secs >= 86400) {
+        ++days;
+        secs -= 86400;
+    }
+    int year = 0, month = 0, day = 0;
+    QDate(1899, 12, 30).addDays(days).getDate(&year, &month, &day);
+    if (withDate && (year < 1 || year > 9999)) return false;
+    char16_t buf[19];
+    int n = 0;
+    auto digits = [&](int value, int width) {
+        for (int i = width - 1; i >= 0; --i, value /= 10) buf[n + i] = char16_t(u'0' + value % 10);
+        n += width;
+    };
+    if (withDate) {
+        digits(day, 2);
+        buf[n++] = loc.dateSeparator.unicode();
+        digits(month, 2);
+        buf[n++] = loc.dateSeparator.unicode();
+        digits(year, 4);
+    }
+    if (withTime) {
+        if (withDate) buf[n++] = u' ';
+        digits(int(secs / 3600), 2);
+        buf[n++] = loc.timeSeparator.unicode();
+        digits(int(secs / 60 % 60), 2);
+        buf[n++] = loc.timeSeparator.unicode();
+        digits(int(secs % 60), 2);
+    }
+    out = QString(reinterpret_cast<const QChar*>(buf), n);
+    return true;
+}
+
+}  // namespace
+
 QString generalDate(double serial) {
     const Locale& loc = locale();
     const double whole = std::trunc(serial);
     const bool hasTime = std::fabs(serial - whole) * 86400.0 >= 0.5;
+    QString usual;
+    if (usualDateTime(serial, whole != 0.0 || !hasTime, hasTime, loc, usual)) return usual;
     if (whole == 0.0 && hasTime) return formatDatePattern(serial, loc.longTimePattern);
     QString s = formatDatePattern(serial, loc.shortDatePattern);
     if (hasTime) s += QLatin1Char(' ') + formatDatePattern(serial, loc.longTimePattern);

@@ -229,10 +229,13 @@ QString formatNumberPattern(double value, const QString& pattern) {
 }
 
 QString generalNumber(double value) {
+    // A whole number below 15 digits is written as one; its text is the same.
+    if (value == std::floor(value) && std::fabs(value) < 1e15) return QString::number(static_cast<long long>(value));
     QString s = QString::number(value, 'g', 15);
     int e = s.indexOf(QLatin1Char('e'));
     if (e >= 0) s[e] = QLatin1Char('E');
-    s.replace(QLatin1Char('.'), locale().decimalSeparator);
+    const QChar decimal = locale().decimalSeparator;
+    if (decimal != QLatin1Char('.')) s.replace(QLatin1Char('.'), decimal);
     return s;
 }
 

@@ -49,6 +49,13 @@ TEST_F(ArbolTest, ArbolAutomaticoPorPrefijos) {
     EXPECT_EQ(w->Nodo(3)->text(), QStringLiteral("10 - d1"));
 }
 
+TEST_F(ArbolTest, ElTextoDelNodoMuestraLosNumerosComoLaSesion) {
+    codigos({"1"});
+    auto w = abrir(QStringLiteral("SELECT Codigo, 55.25 AS Peso FROM CODIGOS"));
+    EXPECT_EQ(w->Nodo(2)->text(), QStringLiteral("1 - 55,25"));
+    EXPECT_EQ(w->ClaveNodo(2), QStringLiteral("A1"));
+}
+
 TEST_F(ArbolTest, UnNodoNuncaSeMueveYUnaClaveRepetidaSeOmite) {
     codigos({"10", "1", "1", "NULL", "3"});
     op_.boxAnswers = {ui::vbIgnore, ui::vbIgnore};

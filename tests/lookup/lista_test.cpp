@@ -1,6 +1,7 @@
 // The list window: loading, searching, keys, sorting and choosing, worked
 // through its controls while it is shown offscreen.
 #include "lookup_fixture.h"
+#include "platform/runtime/locale.h"
 
 #include <QHeaderView>
 #include <QPushButton>
@@ -103,6 +104,31 @@ TEST_F(ListaTest, F5AgregaCondicionesQueNuevaBusquedaQuita) {
     w->CmbSearch[1]->setEditText(QStringLiteral("d'chor"));
     tecla(w->CmbSearch[1], Qt::Key_F5);
     EXPECT_EQ(columna(*w), (QStringList{"OB"}));
+    EXPECT_TRUE(op_.boxes.empty());
+}
+
+// Numbers show as the session writes them; the F5 search on a number column
+// still hands the database the decimal point.
+TEST_F(ListaTest, NumerosConElSeparadorDeLaSesionYF5ConPuntoDecimal) {
+    exec(QStringLiteral("INSERT INTO VT_MA_ARTICULOS (IDARTICULO, DESCRIPCION, Stock) VALUES ('AB', 'abadejo', 55.25)"));
+    const QString sql = QStringLiteral("SELECT IDARTICULO, Stock FROM VT_MA_ARTICULOS ORDER BY IDARTICULO");
+    {
+        auto w = abrir(sql);
+        EXPECT_EQ(w->Lista().Celda(1, 2), QStringLiteral("55,25"));
+        w->CmbSearch[1]->setEditText(QStringLiteral("55,2"));  // the local search reads what the list shows
+        EXPECT_EQ(w->FilaSeleccionada(), 1);
+        w->CmbSearch[1]->setEditText(QStringLiteral("55,2"));
+        tecla(w->CmbSearch[1], Qt::Key_F5);
+        EXPECT_TRUE(w->Sql.contains(QStringLiteral("[Stock] like '55.2%'"))) << w->Sql.toStdString();
+        EXPECT_EQ(columna(*w), (QStringList{"AB"}));
+    }
+    rt::Locale punto;
+    punto.decimalSeparator = QLatin1Char('.');
+    punto.thousandsSeparator = QLatin1Char(',');
+    rt::ScopedLocale guard(punto);
+    auto w = abrir(sql);
+    EXPECT_EQ(w->Lista().Celda(1, 2), QStringLiteral("55.25"));
+    EXPECT_EQ(w->Lista().Celda(2, 2), QStringLiteral("250"));
     EXPECT_TRUE(op_.boxes.empty());
 }
 

@@ -1,4 +1,5 @@
 #include "platform/runtime/dates.h"
+#include "platform/runtime/format.h"
 #include "scanner/frm_listado_archivos.h"
 #include "scanner_fixture.h"
 
@@ -36,10 +37,11 @@ protected:
     frmListadoArchivos w_;
 };
 
+// Values as the list shows them: in the session's regional form.
 QString fecha(const char* iso) {
-    return rt::Variant(rt::DateSerialFrom(QDateTime::fromString(QString::fromLatin1(iso), Qt::ISODate))).toString();
+    return rt::CStr(rt::Variant(rt::DateSerialFrom(QDateTime::fromString(QString::fromLatin1(iso), Qt::ISODate))));
 }
-QString num(double v) { return rt::Variant(v).toString(); }
+QString num(double v) { return rt::CStr(rt::Variant(v)); }
 
 TEST_F(CargaDatosTest, CadaVistaDaSusFilasConLasColumnasDelListado) {
     escribir(QStringLiteral("lectura.txt"),

@@ -26,7 +26,7 @@ protected:
     void SetUp() override {
         op_.defaultBoxAnswer = ui::vbOK;
         guard_ = std::make_unique<ui::ScopedOperator>(op_);
-        db_ = std::make_unique<support::TempDatabase>(false);
+        db_ = std::make_unique<support::TempDatabase>(conDemo_);
         support::AbrirConexionPrincipal(*db_);
         gDisplay().setIntervalo(0);
         carpeta_ = db_->scannerFolder();
@@ -50,6 +50,7 @@ protected:
         f.write(contenido);
     }
 
+    bool conDemo_ = false;  // the demo rows and scanner files, set before SetUp
     ui::ScriptedOperator op_;
     std::unique_ptr<ui::ScopedOperator> guard_;
     std::unique_ptr<support::TempDatabase> db_;

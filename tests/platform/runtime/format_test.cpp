@@ -3,6 +3,7 @@
 #include "platform/runtime/format.h"
 #include "platform/runtime/locale.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace {
@@ -113,6 +114,29 @@ TEST(CStr, RegionalForms) {
     EXPECT_EQ(rt::CStr(rt::Date{0.5}), QStringLiteral("12:00:00"));
     EXPECT_EQ(rt::CStr(rt::Variant()), QString());
     EXPECT_THROW(rt::CStr(rt::Variant::null()), rt::RuntimeError);
+}
+
+// CStr writes the usual date and time form directly; it must give exactly
+// what the patterns give, a time that rounds up to the next day included.
+TEST(CStr, UsualDateFormIsThePatternsForm) {
+    const double serials[] = {45726.0,          45726.5,        45726.999994,  45726.9999999, 45726.0000057,
+                              -1.25,            -45726.75,      0.0,           0.25,          0.99999999,
+                              2958465.99998,    1.0 / 86400.0,  45726.604166666664};
+    rt::Locale puntos;
+    puntos.dateSeparator = QLatin1Char('.');
+    puntos.timeSeparator = QLatin1Char('.');
+    for (const rt::Locale& l : {rt::Locale(), puntos}) {
+        rt::ScopedLocale guard(l);
+        for (double s : serials) {
+            const rt::Variant v{rt::Date{s}};
+            const double entera = std::trunc(s);
+            const bool hora = std::fabs(s - entera) * 86400.0 >= 0.5;
+            QString esperado;
+            if (entera != 0.0 || !hora) esperado = rt::Format(v, QStringLiteral("dd/mm/yyyy"));
+            if (hora) esperado += (esperado.isEmpty() ? QString() : QStringLiteral(" ")) + rt::Format(v, QStringLiteral("hh:nn:ss"));
+            EXPECT_EQ(rt::CStr(v), esperado) << s;
+        }
+    }
 }
 
 TEST(FormatNumber, RegionalDefaults) {
