@@ -62,10 +62,31 @@ void DB_Dll::AbrirRecordset(Ref<QString> SentenciaSQL, ado::Recordset& LRCS, ado
     const Paso r = EjecutarPaso([&] { abrirConsulta(LRCS, fuente, conexion, CursorType, LockType, Options); },
                                 [&](const rt::RuntimeError& e) { return manejarErrorConsulta(e, contador); });
     if (r == Paso::Salir) return;
+    eventosTrasConsulta();
+}
+
+void DB_Dll::eventosTrasConsulta() {
     if (!eventos_.isValid() || eventos_.elapsed() >= kIntervaloEventos) {
         ui::DoEvents();
         eventos_.start();
     }
+}
+
+void DB_Dll::AbrirRecordset(ado::Command& Sentencia, const std::vector<rt::Variant>& Valores, ado::Recordset& LRCS) {
+    if (EsOracle()) {
+        QString texto = Sentencia.textWith(Valores);
+        AbrirRecordset(texto, LRCS);
+        return;
+    }
+    int contador = 2;
+    CierraRecordset(LRCS);
+    const QString texto = SS_TSinonimos(Sentencia.CommandText());
+    if (texto != Sentencia.CommandText()) Sentencia.setCommandText(texto);
+    const Paso r = EjecutarPaso(
+        [&] { abrirPreparada(LRCS, Sentencia, Valores, gCnn, ado::adOpenForwardOnly, ado::adLockReadOnly); },
+        [&](const rt::RuntimeError& e) { return manejarErrorConsulta(e, contador); });
+    if (r == Paso::Salir) return;
+    eventosTrasConsulta();
 }
 
 void DB_Dll::CierraRecordset(ado::Recordset& LrcsTemp) {

@@ -3,6 +3,7 @@
 #include "scanner/frm_listado_archivos.h"
 
 #include "db/db_dll.h"
+#include "db/tanda_lecturas.h"
 #include "frame/display.h"
 #include "frame/helpers.h"
 #include "platform/runtime/ansi.h"
@@ -25,6 +26,8 @@
 #include <QLineEdit>
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -174,6 +177,16 @@ void frmListadoArchivos::CargarARCHIVONEW() {
 
 // ---- result list ------------------------------------------------------------
 
+// A view's statement and existence test, prepared once for a file.
+struct frmListadoArchivos::VistaPreparada {
+    explicit VistaPreparada(const QString& vista)
+        : nombre(vista), consulta(ConsultaVista(vista)),
+          existe(gDB().SentenciaExisteEnTabla(vista, QStringLiteral("ID"))) {}
+    QString nombre;
+    ado::Command consulta;
+    ado::Command existe;
+};
+
 void frmListadoArchivos::CargarDatos(const QString& NombreArchivo) {
     if (ocupado_) return;
     Ocupado ocupado(*this);
@@ -197,6 +210,15 @@ void frmListadoArchivos::cargarDatos(const QString& NombreArchivo) {
     CargaLista carga(lista);
 
     long cuenta = 0;
+    // The lookups of the file share one read of the database between the
+    // moments the window lets events run.
+    db::TandaLecturas tanda(gDB());
+    std::vector<std::unique_ptr<VistaPreparada>> vistas;
+    auto preparada = [&](const QString& vista) -> VistaPreparada& {
+        for (const auto& v : vistas)
+            if (v->nombre == vista) return *v;
+        return *vistas.emplace_back(std::make_unique<VistaPreparada>(vista));
+    };
     if (!ruta.isEmpty() && ArchivoExiste(ruta) && QFileInfo(ruta).isFile()) {          // 5-6
         for (const QString& linea : lineasArchivo(ruta)) {
             carga.Publicar();
@@ -209,17 +231,16 @@ void frmListadoArchivos::cargarDatos(const QString& NombreArchivo) {
             lista.SetColumnWidth(9, cuarteo ? 0 : 600);
             bool cancelado = false;                                                    // 6.7
             gDisplay().CartelMostrar(cancelado, QStringLiteral("Procesando"), rt::Variant(long(c.id)), c.letra);
-            CargarRegistro(vista, c.letra, c.id);                                      // 6.8
+            CargarRegistro(preparada(vista), c.letra, c.id);                           // 6.8
         }
     }
     carga.Terminar();
     lblTot->setText(QStringLiteral("Total: ") + QString::number(cuenta));              // 7
 }
 
-void frmListadoArchivos::CargarRegistro(const QString& vista, const QString& letra, std::int32_t id) {
-    QString sql = SentenciaVista(vista, letra, id);
+void frmListadoArchivos::CargarRegistro(VistaPreparada& vista, const QString& letra, std::int32_t id) {
     ado::Recordset rs;
-    gDB().AbrirRecordset(sql, rs);
+    gDB().AbrirRecordset(vista.consulta, ValoresVista(vista.nombre, letra, id), rs);
     if (rs.State() != ado::adStateOpen) return;
     const bool letraD = EsLetra(letra, QLatin1Char('D'));
     ListViewModel& lista = lstListado->lista();
@@ -249,11 +270,11 @@ void frmListadoArchivos::CargarRegistro(const QString& vista, const QString& let
     gDB().CierraRecordset(rs);
 }
 
-void frmListadoArchivos::VerificaRegistro(const QString& vista, std::int32_t id, int fila) {
+void frmListadoArchivos::VerificaRegistro(VistaPreparada& vista, std::int32_t id, int fila) {
     const QString valor = (id >= 0 ? QStringLiteral(" ") : QString()) + QString::number(id);
     bool existe = false;
     try {
-        existe = gDB().ExisteEnTabla(vista, valor, QStringLiteral("ID"), nullptr, 8, QString(), true);
+        existe = gDB().ExisteEnTabla(vista.existe, valor);
     } catch (const rt::RuntimeError&) {
         existe = false;
     }

@@ -95,6 +95,12 @@ public:
     // statement (null when none returned rows). Statement errors go to
     // errors(); the first is raised once the batch has run.
     virtual std::unique_ptr<ResultSet> execute(const QString& text, long* recordsAffected, bool wantUpdatable) = 0;
+    // Runs a prepared statement with the given values; by default the text
+    // with the values written in.
+    virtual std::unique_ptr<ResultSet> executePrepared(const Command& command, const std::vector<Variant>& values,
+                                                       bool wantUpdatable);
+    // A run of reads begins (true) or ends (false); see Connection::BeginReadRun.
+    virtual void holdReads(bool) {}
 
     long beginTrans();
     void commitTrans();

@@ -70,6 +70,16 @@ void Recordset::Open(const QString& source, Connection& activeConnection, long, 
     if (rows) attach(std::move(rows), &activeConnection, updatable);
 }
 
+void Recordset::Open(const Command& command, const std::vector<Variant>& values, Connection& activeConnection, long,
+                     long lockType) {
+    if (rs_) fail(adErrObjectOpen);
+    activeConnection.errors_.Clear();
+    if (!activeConnection.engine_) fail(adErrInvalidConnection);
+    bool updatable = isUpdatableLock(lockType);
+    auto rows = activeConnection.guarded([&] { return activeConnection.engine_->executePrepared(command, values, updatable); });
+    if (rows) attach(std::move(rows), &activeConnection, updatable);
+}
+
 long Recordset::State() const { return rs_ ? adStateOpen : adStateClosed; }
 
 void Recordset::Close() {
