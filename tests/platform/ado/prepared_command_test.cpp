@@ -3,9 +3,7 @@
 // SQLite runs the very statement with the very values the text would bind.
 #include "ado_test_support.h"
 
-#include "platform/ado/sqlite_engine.h"
-
-#include <sqlite3.h>
+#include "tests/support/sqlite_trace.h"
 
 #include <ostream>
 #include <gtest/gtest.h>
@@ -13,30 +11,6 @@
 using namespace ado;
 
 namespace {
-
-sqlite3* handleOf(Connection& conn) { return static_cast<detail::SqliteEngine*>(conn.engine())->handle(); }
-
-// Every statement SQLite starts, with its bound values written in; the
-// engine's own look-ups of the schema (made once, by whichever path comes
-// first) are left out.
-class Trace {
-public:
-    explicit Trace(sqlite3* db) : db_(db) { sqlite3_trace_v2(db_, SQLITE_TRACE_STMT, &Trace::record, this); }
-    ~Trace() { sqlite3_trace_v2(db_, 0, nullptr, nullptr); }
-    std::vector<std::string> take() { return std::exchange(statements_, {}); }
-
-private:
-    static int record(unsigned, void* self, void* stmt, void*) {
-        char* sql = sqlite3_expanded_sql(static_cast<sqlite3_stmt*>(stmt));
-        const std::string text = sql ? sql : "";
-        sqlite3_free(sql);
-        if (text.rfind("--", 0) != 0 && text.find("pragma_table_info") == std::string::npos)
-            static_cast<Trace*>(self)->statements_.push_back(text);
-        return 0;
-    }
-    sqlite3* db_;
-    std::vector<std::string> statements_;
-};
 
 // Every row of a recordset, each cell as text ("<null>" for Null).
 std::vector<QStringList> rowsOf(Recordset& rs) {
@@ -80,7 +54,7 @@ protected:
 
 TEST_P(PreparedCommand, RunsTheStatementAndValuesOfItsTextWithTheValuesWrittenIn) {
     Command cmd(QString::fromUtf8(GetParam().text));
-    Trace trace(handleOf(conn));
+    support::SqliteTrace trace(conn);
     for (const std::vector<Variant>& values : GetParam().runs) {
         Recordset byText;
         byText.Open(cmd.textWith(values), conn, adOpenForwardOnly, adLockReadOnly);
