@@ -14,6 +14,7 @@
 
 #include <QElapsedTimer>
 #include <QString>
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -160,12 +161,17 @@ private:
     QString rutaLog() const;
     QString sinSecretos(const QString& text) const;
     void eventosTrasConsulta();
+    // The synonym rewrite of a prepared query's text, kept in the command.
+    void reescribirSinonimos(ado::Command& sentencia);
 
     std::unique_ptr<suite::DialogoArchivo> cmdDlg_;
     bool adminCalculado_ = false;  // gEsAdmin was computed by RecalcularAdmin...
     QString adminDe_;              // ...for this session user
     QString baseDefecto_;          // default database last seen open
     QElapsedTimer eventos_;        // since window events last ran after a query
+    // Prepared queries whose text no synonym rewrite can change (by id).
+    std::array<quint64, 16> sinSinonimos_{};
+    std::size_t proximoSinSinonimos_ = 0;
 };
 
 // The global instances, created on first use and kept until the program ends.

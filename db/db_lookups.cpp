@@ -151,8 +151,7 @@ bool DB_Dll::ExisteEnTabla(ado::Command& Sentencia, const QString& ValorBuscado)
             [&] { abrirConsulta(rs, fuente, gCnn, ado::adOpenForwardOnly, ado::adLockReadOnly, ado::adOptionUnspecified); },
             onError);
     } else {
-        const QString texto = SS_TSinonimos(Sentencia.CommandText());
-        if (texto != Sentencia.CommandText()) Sentencia.setCommandText(texto);
+        reescribirSinonimos(Sentencia);
         paso = EjecutarPaso([&] { abrirPreparada(rs, Sentencia, valores, gCnn, ado::adOpenForwardOnly, ado::adLockReadOnly); },
                             onError);
     }

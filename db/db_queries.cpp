@@ -4,6 +4,7 @@
 
 #include "db/failing_step.h"
 #include "db/sql_text.h"
+#include "db/synonyms.h"
 #include "platform/ui/operator.h"
 
 using namespace db;
@@ -72,6 +73,17 @@ void DB_Dll::eventosTrasConsulta() {
     }
 }
 
+void DB_Dll::reescribirSinonimos(ado::Command& sentencia) {
+    for (quint64 id : sinSinonimos_)
+        if (id == sentencia.id()) return;
+    if (!PuedeReescribirse(sentencia.CommandText())) {
+        sinSinonimos_[proximoSinSinonimos_++ % sinSinonimos_.size()] = sentencia.id();
+        return;
+    }
+    const QString texto = SS_TSinonimos(sentencia.CommandText());
+    if (texto != sentencia.CommandText()) sentencia.setCommandText(texto);
+}
+
 void DB_Dll::AbrirRecordset(ado::Command& Sentencia, const std::vector<rt::Variant>& Valores, ado::Recordset& LRCS) {
     if (EsOracle()) {
         QString texto = Sentencia.textWith(Valores);
@@ -80,8 +92,7 @@ void DB_Dll::AbrirRecordset(ado::Command& Sentencia, const std::vector<rt::Varia
     }
     int contador = 2;
     CierraRecordset(LRCS);
-    const QString texto = SS_TSinonimos(Sentencia.CommandText());
-    if (texto != Sentencia.CommandText()) Sentencia.setCommandText(texto);
+    reescribirSinonimos(Sentencia);
     const Paso r = EjecutarPaso(
         [&] { abrirPreparada(LRCS, Sentencia, Valores, gCnn, ado::adOpenForwardOnly, ado::adLockReadOnly); },
         [&](const rt::RuntimeError& e) { return manejarErrorConsulta(e, contador); });

@@ -7,6 +7,7 @@
 #include "platform/runtime/numbers.h"
 
 #include <QStringDecoder>
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -20,11 +21,41 @@ QString TextoArchivoEscaner(const QByteArray& contenido) {
     return rt::DecodeAnsi(contenido);
 }
 
+namespace {
+
+// The letter of a code: one character, shared for the ASCII ones.
+QString Letra(QChar c) {
+    static const std::array<QString, 128> ascii = [] {
+        std::array<QString, 128> t;
+        for (int i = 0; i < 128; ++i) t[size_t(i)] = QString(QChar(i));
+        return t;
+    }();
+    return c.unicode() < 128 ? ascii[c.unicode()] : QString(c);
+}
+
+// The usual code: a letter that is not a blank followed by at most nine
+// digits, no "*". Its id is those digits as written (the general reading
+// gives the same); false for any other code.
+bool CodigoComun(QStringView codigo, CodigoEscaneado& r) {
+    if (codigo.isEmpty() || codigo.size() > 10 || codigo.front().isSpace() || codigo.front() == QLatin1Char('*')) return false;
+    std::int32_t id = 0;
+    for (QChar c : codigo.sliced(1)) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9')) return false;
+        id = id * 10 + (c.unicode() - '0');
+    }
+    r.letra = Letra(codigo.front());
+    r.id = id;
+    return true;
+}
+
+}  // namespace
+
 CodigoEscaneado LeerCodigoEscaneado(const QString& linea) {
     CodigoEscaneado r;
     const qsizetype coma = linea.indexOf(QLatin1Char(','));
     if (coma < 0) return r;
     r.cuenta = true;
+    if (CodigoComun(QStringView(linea).first(coma), r)) return r;
     QString codigo = linea.left(coma);
     codigo.remove(QLatin1Char('*'));
     if (codigo.trimmed().isEmpty()) {

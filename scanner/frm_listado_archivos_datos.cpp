@@ -34,17 +34,35 @@ namespace {
 const QColor kAzul(0, 0, 255);
 const QColor kRojo(255, 0, 0);
 
-// Field value by name (letter case ignored); Empty when the field is missing.
-rt::Variant campo(ado::Recordset& rs, const QString& nombre) {
-    ado::Fields f = rs.Fields();
-    const int i = f.indexOf(nombre);
-    if (i < 0) return {};
-    try {
-        return f.Item(i).Value();
-    } catch (const rt::RuntimeError&) {
-        return {};
+// The fields a result row fills, found by name (letter case ignored) once
+// for a recordset; a missing field reads as Empty.
+class CamposFila {
+public:
+    enum Campo { IdTropa, IdPlanilla, Orden, Id, Animal, KgD, KgI, Categoria, Descripcion, Dientes, Congelado, Fecha,
+                 FechaFin, Remito, Cantidad };
+    explicit CamposFila(ado::Recordset& rs) {
+        static const QString nombres[Cantidad] = {
+            QStringLiteral("idtropa"),  QStringLiteral("idplanilla"),  QStringLiteral("orden"),
+            QStringLiteral("Id"),       QStringLiteral("Animal"),      QStringLiteral("kgd"),
+            QStringLiteral("kgi"),      QStringLiteral("categoria"),   QStringLiteral("Descripcion"),
+            QStringLiteral("dientes"),  QStringLiteral("congelado"),   QStringLiteral("fechadte"),
+            QStringLiteral("fechahorafinromaneo"), QStringLiteral("nroRemito")};
+        const ado::Fields f = rs.Fields();
+        for (int k = 0; k < Cantidad; ++k) indice_[k] = f.indexOf(nombres[k]);
     }
-}
+    // The value of the current row, read once.
+    rt::Variant valor(ado::Recordset& rs, Campo c) const {
+        if (indice_[c] < 0) return {};
+        try {
+            return rs.Fields().Item(indice_[c]).ReadValue();
+        } catch (const rt::RuntimeError&) {
+            return {};
+        }
+    }
+
+private:
+    int indice_[Cantidad];
+};
 
 // A value as the list shows it: numbers and dates in the session's regional
 // form (as CStr writes them), Null as an empty cell.
@@ -244,23 +262,29 @@ void frmListadoArchivos::CargarRegistro(VistaPreparada& vista, const QString& le
     if (rs.State() != ado::adStateOpen) return;
     const bool letraD = EsLetra(letra, QLatin1Char('D'));
     ListViewModel& lista = lstListado->lista();
+    if (rs.EOF()) {
+        gDB().CierraRecordset(rs);
+        return;
+    }
+    using C = CamposFila;
+    const CamposFila campos(rs);
     while (!rs.EOF()) {
-        const rt::Variant categoria = campo(rs, QStringLiteral("categoria"));
-        const rt::Variant kg = campo(rs, letraD ? QStringLiteral("kgd") : QStringLiteral("kgi"));
+        const rt::Variant categoria = campos.valor(rs, C::Categoria);
+        const rt::Variant kg = campos.valor(rs, letraD ? C::KgD : C::KgI);
         const rt::Variant valores[] = {
-            campo(rs, QStringLiteral("idtropa")), campo(rs, QStringLiteral("idplanilla")),
-            campo(rs, QStringLiteral("orden")),   campo(rs, QStringLiteral("Id")),
-            campo(rs, QStringLiteral("Animal")),  letraD ? kg : rt::Variant(),
-            letraD ? rt::Variant() : kg,          rt::Variant(),
-            campo(rs, QStringLiteral("dientes")), rt::Variant(),
-            campo(rs, QStringLiteral("fechadte")), campo(rs, QStringLiteral("fechahorafinromaneo")),
-            campo(rs, QStringLiteral("nroRemito"))};
+            campos.valor(rs, C::IdTropa), campos.valor(rs, C::IdPlanilla),
+            campos.valor(rs, C::Orden),   campos.valor(rs, C::Id),
+            campos.valor(rs, C::Animal),  letraD ? kg : rt::Variant(),
+            letraD ? rt::Variant() : kg,  rt::Variant(),
+            campos.valor(rs, C::Dientes), rt::Variant(),
+            campos.valor(rs, C::Fecha),   campos.valor(rs, C::FechaFin),
+            campos.valor(rs, C::Remito)};
         ListItem it;
         it.Text = texto(valores[0]);
         it.SubItems.reserve(12);
         for (int k = 1; k <= 12; ++k) it.SubItems << texto(valores[k]);
-        it.SubItems[6] = texto(categoria).trimmed() + QStringLiteral("  ") + texto(campo(rs, QStringLiteral("Descripcion")));
-        it.SubItems[8] = congelado(campo(rs, QStringLiteral("congelado")));
+        it.SubItems[6] = texto(categoria).trimmed() + QStringLiteral("  ") + texto(campos.valor(rs, C::Descripcion));
+        it.SubItems[8] = congelado(campos.valor(rs, C::Congelado));
         it.valores.reserve(13);
         for (const rt::Variant& v : valores) it.valores.push_back(tipado(v));
         const int fila = lista.AddItem(std::move(it));

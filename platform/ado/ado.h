@@ -223,6 +223,9 @@ public:
     long Type() const;           // DataTypeEnum
     long DefinedSize() const;
     Variant Value() const;       // raises 3021 at BOF/EOF
+    // The same value, read from the row as the engine handed it over and not
+    // kept: for a caller that reads each field of a row once.
+    Variant ReadValue() const;
     void setValue(const Variant& v);  // only on an updatable recordset
     Variant operator()() const { return Value(); }
     // Long values in pieces, as binary columns are written and read. The

@@ -169,6 +169,7 @@ void Recordset::AddNew() {
     requireUpdatable();
     finishPendingEdit();
     addFrom_ = pos_;
+    rs_->materialize();
     for (int c = 0; c < rs_->columnCount(); ++c) rs_->cells.push_back(Variant::null());
     rs_->deleted.push_back(0);
     pos_ = rs_->rowCount() - 1;
@@ -294,6 +295,11 @@ long Field::DefinedSize() const {
 Variant Field::Value() const {
     rs_->requireRow();
     return rs_->rs_->at(rs_->pos_, index_);
+}
+
+Variant Field::ReadValue() const {
+    rs_->requireRow();
+    return rs_->rs_->read(rs_->pos_, index_);
 }
 
 void Field::setValue(const Variant& v) {

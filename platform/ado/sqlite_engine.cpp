@@ -480,7 +480,6 @@ std::unique_ptr<ResultSet> SqliteEngine::readRows(sqlite3_stmt* s, Cached& entry
         sqlite3_reset(s);
         fail();
     }
-    rs->cells.resize(raw.values.size());
     rs->deleted.assign(size_t(raw.rows), 0);
     if (updatable) findTable(s, *rs);
     return rs;
