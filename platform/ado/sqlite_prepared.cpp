@@ -30,14 +30,15 @@ constexpr std::size_t kPreparedLimit = 64;
 enum Kind : std::uint64_t { kText = 1, kWhole = 2, kNegative = 3 };
 
 // The kinds of the values, two bits each; 0 when one cannot be bound (too
-// many values, or a value neither text nor whole number).
+// many values, a value neither text nor whole number, or a number of more
+// digits than the translation reads as a whole number).
 std::uint64_t kindsOf(const std::vector<Variant>& values) {
     if (values.size() > 31) return 0;
     std::uint64_t kinds = 1;  // a set bit above the last pair tells the counts apart
     for (const Variant& v : values) {
         std::uint64_t k = 0;
         if (v.isText()) k = kText;
-        else if (v.kind() == Variant::Kind::Int) k = v.toInt64() < 0 ? kNegative : kWhole;
+        else if (v.kind() == Variant::Kind::Int && v.toInt64() < 1000000000000000000LL) k = v.toInt64() < 0 ? kNegative : kWhole;
         else return 0;
         kinds = (kinds << 2) | k;
     }

@@ -76,7 +76,8 @@ INSTANTIATE_TEST_SUITE_P(
                      "SELECT top 1000 a.id, a.nombre, b.nota FROM A a left outer join B b on a.id = b.id and b.lado = ?  "
                      "WHERE a.id = ?",
                      {{QStringLiteral("R"), 5L}, {QStringLiteral("'"), 5L}, {QStringLiteral("r"), 5L}, {QString(), 0L},
-                      {QStringLiteral(" "), 0L}, {QStringLiteral("R"), -3L}, {QStringLiteral("R"), 5L}}},
+                      {QStringLiteral(" "), 0L}, {QStringLiteral("R"), -3L}, {QStringLiteral("R"), 1234567890123456789LL},
+                      {QStringLiteral("R"), 5L}}},
         PreparedCase{"existence_test", "SELECT TOP 1  * FROM A with(nolock)  WHERE LTRIM(RTRIM(id)) =?",
                      {{QStringLiteral("5")}, {QStringLiteral("-3")}, {QStringLiteral("7")}, {QStringLiteral("5")}}},
         PreparedCase{"dates", "SELECT id FROM A WHERE fecha = ?",
