@@ -4,7 +4,8 @@
 //
 //   BM_CargarArchivoEscaner/N  loading a file of N codes, against the same
 //                              lookups run through raw sqlite3 prepared
-//                              statements (the floor);
+//                              statements (the floor), in rounds taking
+//                              turns; the ratio's min, median and max;
 //   BM_ListarCarpeta/N         listing a scanner folder of N files, against
 //                              reading the directory itself (names and
 //                              last-write times through readdir and stat);
@@ -22,6 +23,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <dirent.h>
 #include <fcntl.h>
@@ -75,8 +77,8 @@ void poblar(const QString& archivo) {
     const char* inserciones[] = {
         "insert into V_MV_TROPA_ROMANEO values (?1, ?2, 1, ?1, ?1, ?1, 110.5, 111.5, 'NOV', '2', ?1 % 2, '0001000000001')",
         "insert into V_MV_TROPA_CUARTEODESP values (?1, ?2, 1, ?1, ?1, ?1, 'CUARTO', 55.5, '0001000000002')",
-        "insert into V_MV_TROPA_EMPAQUE values (?1, ?2, 1, ?1, ?1, 'CUARTO', 20, 0, 4, '2024-03-07 10:00:00', "
-        "'2024-03-07 11:00:00', 88, NULL)",
+        ("insert into V_MV_TROPA_EMPAQUE values (?1, ?2, 1, ?1, ?1, 'CUARTO', 20, 0, 4, '2024-03-07 10:00:00', "
+         "'2024-03-07 11:00:00', 88, NULL)"),
         "insert into V_MV_TROPA_MENUDENCIAS values (?1, ?2, 1, ?1, ?1, 'HIG', 3, 2, '2024-03-06 09:00:00', NULL, 44, NULL)",
         "insert into V_MV_TROPA_STOCK values (?2, 1, ?1, 'R', '000200000099A')",
     };
@@ -212,6 +214,19 @@ std::unique_ptr<frmListadoArchivos> ventanaMostrada(const QString& carpeta) {
     return w;
 }
 
+// Smallest, middle and largest of a few figures.
+struct Resumen {
+    double min = 0, mediana = 0, max = 0;
+};
+Resumen resumir(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return {v.front(), v[v.size() / 2], v.back()};
+}
+
+// Rounds of each size, the system and the floor taking turns, so that the
+// machine's other work weighs on both alike.
+constexpr int kRondas = 5;
+
 void BM_CargarArchivoEscaner(benchmark::State& state) {
     app();
     const int cantidad = int(state.range(0));
@@ -226,26 +241,35 @@ void BM_CargarArchivoEscaner(benchmark::State& state) {
     gDB().gOpenFlag = true;
 
     std::unique_ptr<frmListadoArchivos> w = ventanaMostrada(b.scannerFolder());
-    double sistema = 0, sistemaCpu = 0;
+    std::vector<double> sistema, piso, ratio, ratioCpu;
     for (auto _ : state) {
-        QElapsedTimer reloj;
-        reloj.start();
-        const double cpu = SegundosCpu();
-        w->CargarDatos(nombre);
-        QCoreApplication::processEvents();  // the filled list reaches the screen
-        sistemaCpu = SegundosCpu() - cpu;
-        sistema = reloj.nsecsElapsed() / 1e9;
-        state.SetIterationTime(sistema);
+        for (int r = 0; r < kRondas; ++r) {
+            QElapsedTimer reloj;
+            reloj.start();
+            const double cpu = SegundosCpu();
+            w->CargarDatos(nombre);
+            QCoreApplication::processEvents();  // the filled list reaches the screen
+            const double sistemaCpu = SegundosCpu() - cpu;
+            sistema.push_back(reloj.nsecsElapsed() / 1e9);
+            const Tiempos t = lineaBase(b.file(), lineas);
+            piso.push_back(t.pared);
+            ratio.push_back(sistema.back() / t.pared);
+            ratioCpu.push_back(sistemaCpu / t.cpu);
+        }
+        state.SetIterationTime(resumir(sistema).mediana);
     }
-    const Tiempos piso = lineaBase(b.file(), lineas);
-    std::printf("CargarDatos %d codes, window shown: floor %.3f s, system %.3f s, ratio %.2f, %.1f us per code "
-                "(rows %d; CPU time: floor %.3f s, system %.3f s, ratio %.2f)\n",
-                cantidad, piso.pared, sistema, sistema / piso.pared, sistema * 1e6 / cantidad,
-                w->lstListado->lista().Count(), piso.cpu, sistemaCpu, sistemaCpu / piso.cpu);
-    state.counters["piso_s"] = piso.pared;
-    state.counters["sistema_s"] = sistema;
-    state.counters["ratio"] = sistema / piso.pared;
-    state.counters["ratio_cpu"] = sistemaCpu / piso.cpu;
+    const Resumen s = resumir(sistema), p = resumir(piso), r = resumir(ratio), rc = resumir(ratioCpu);
+    std::printf("CargarDatos %d codes, window shown, %d rounds: ratio min %.2f median %.2f max %.2f "
+                "(CPU time ratio min %.2f median %.2f max %.2f); per code: system %.1f us, floor %.1f us "
+                "(median); system %.3f..%.3f s, floor %.3f..%.3f s; rows %d\n",
+                cantidad, kRondas, r.min, r.mediana, r.max, rc.min, rc.mediana, rc.max, s.mediana * 1e6 / cantidad,
+                p.mediana * 1e6 / cantidad, s.min, s.max, p.min, p.max, w->lstListado->lista().Count());
+    state.counters["piso_s"] = p.mediana;
+    state.counters["sistema_s"] = s.mediana;
+    state.counters["ratio"] = r.mediana;
+    state.counters["ratio_min"] = r.min;
+    state.counters["ratio_max"] = r.max;
+    state.counters["ratio_cpu"] = rc.mediana;
     w.reset();
     gDB().gCnn.Close();
     gDB().gOpenFlag = false;

@@ -50,6 +50,11 @@ ado::Recordset DB_Dll::ejecutar(const QString& sql, long* recordsAffected) {
     return gCnn.Execute(sql, recordsAffected, ado::adOptionUnspecified);
 }
 
+void DB_Dll::abrirPreparada(ado::Recordset& rs, const ado::Command& sentencia, const std::vector<rt::Variant>& valores,
+                            ado::Connection& conn, long cursorType, long lockType) {
+    rs.Open(sentencia, valores, conn, cursorType, lockType);
+}
+
 // ---- rewrites -------------------------------------------------------------------
 
 QString DB_Dll::SS_TSinonimos(const QString& Sql) {

@@ -14,7 +14,9 @@
 
 #include <QElapsedTimer>
 #include <QString>
+#include <array>
 #include <memory>
+#include <vector>
 
 namespace suite { class DialogoArchivo; }
 
@@ -89,6 +91,18 @@ public:
     void AbrirRecordset(db::Ref<QString> SentenciaSQL, ado::Recordset& LRCS, ado::Connection* Conexionactiva = nullptr,
                         long CursorType = 0, long LockType = 1, long Options = -1, bool ConvOracle = true);
     QString ORACLE_Dicc(const QString& Valor);
+    // AbrirRecordset for a query of one form run for many values: its text
+    // holds "?" where the values go (see ado::Command). It is prepared (the
+    // synonym rewrite, which the command keeps as the text variable keeps
+    // it) and run with each set of values without writing and translating
+    // the text anew; on Oracle the text with the values written in takes the
+    // text's way. The same error box, reconnection and window events.
+    void AbrirRecordset(ado::Command& Sentencia, const std::vector<rt::Variant>& Valores, ado::Recordset& LRCS);
+    // The existence test of ExisteEnTabla for a text value of one field of
+    // one table (type 8, no condition, no recordset kept), as a query of one
+    // form; and that test run for one value.
+    ado::Command SentenciaExisteEnTabla(const QString& Tabla, const QString& Campo = QStringLiteral("Codigo")) const;
+    bool ExisteEnTabla(ado::Command& Sentencia, const QString& ValorBuscado);
     rt::Variant BuscaUltimoCodigo(const QString& QueTabla, const QString& QueCampo, const rt::Variant& Tipo = 8,
                                   const QString& Condicion = {});
     QString pJETOLEDB40() const { return QStringLiteral("Microsoft.Jet.OLEDB.4.0"); }
@@ -125,6 +139,9 @@ protected:
     virtual void abrirConsulta(ado::Recordset& rs, const QString& source, ado::Connection& conn, long cursorType,
                                long lockType, long options);
     virtual ado::Recordset ejecutar(const QString& sql, long* recordsAffected);
+    // A prepared query opened (the seam of the queries of one form).
+    virtual void abrirPreparada(ado::Recordset& rs, const ado::Command& sentencia, const std::vector<rt::Variant>& valores,
+                                ado::Connection& conn, long cursorType, long lockType);
 
 private:
     QString DescartaSentenciaNoOracle(QString& Sentencia);
@@ -143,12 +160,18 @@ private:
     int manejarErrorBusqueda(const rt::RuntimeError& e, ado::Connection& conn, int& contador);
     QString rutaLog() const;
     QString sinSecretos(const QString& text) const;
+    void eventosTrasConsulta();
+    // The synonym rewrite of a prepared query's text, kept in the command.
+    void reescribirSinonimos(ado::Command& sentencia);
 
     std::unique_ptr<suite::DialogoArchivo> cmdDlg_;
     bool adminCalculado_ = false;  // gEsAdmin was computed by RecalcularAdmin...
     QString adminDe_;              // ...for this session user
     QString baseDefecto_;          // default database last seen open
     QElapsedTimer eventos_;        // since window events last ran after a query
+    // Prepared queries whose text no synonym rewrite can change (by id).
+    std::array<quint64, 16> sinSinonimos_{};
+    std::size_t proximoSinSinonimos_ = 0;
 };
 
 // The global instances, created on first use and kept until the program ends.

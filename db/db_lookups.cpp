@@ -46,6 +46,13 @@ QString LiteralFecha(const QString& valor) {
     return QLatin1Char('\'') + rt::ToQDateTime(d).toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")) + QLatin1Char('\'');
 }
 
+// The existence test of a text value without a condition; the value stands
+// in the statement as `literal`.
+QString ExisteTexto(const QString& Tabla, const QString& Campo, const QString& literal) {
+    return QStringLiteral("SELECT TOP 1  * FROM ") + Tabla + QStringLiteral(" with(nolock)  WHERE LTRIM(RTRIM(") + Campo +
+           QStringLiteral(")) =") + literal;
+}
+
 }  // namespace
 
 // The shared handler of the existence and value lookups: a lost connection
@@ -77,8 +84,7 @@ bool DB_Dll::existeEnTablaComun(bool st, const QString& Tabla, const QString& Va
         switch (CodigoTipo(Tipodato)) {
         case 8:
             sql = st ? cabeza + dondeCampo + Campo + QStringLiteral(" ='") + Doblar(ValorBuscado) + QStringLiteral("'")
-                     : QStringLiteral("SELECT TOP 1  * FROM ") + Tabla + dondeCampo + QStringLiteral("LTRIM(RTRIM(") + Campo +
-                           QStringLiteral(")) ='") + Doblar(ValorBuscado.trimmed()) + QStringLiteral("'");
+                     : ExisteTexto(Tabla, Campo, QLatin1Char('\'') + Doblar(ValorBuscado.trimmed()) + QLatin1Char('\''));
             break;
         case 7:
             sql = cabeza + dondeCampo + Campo + QStringLiteral(" = ") + ValorBuscado.trimmed() + QStringLiteral(" ");
@@ -127,6 +133,32 @@ bool DB_Dll::ExisteEnTabla(const QString& Tabla, const QString& ValorBuscado, co
 bool DB_Dll::ExisteEnTablaST(const QString& Tabla, const QString& ValorBuscado, const QString& Campo, ado::Recordset* LRCS,
                              const rt::Variant& Tipodato, const QString& Condicion, bool SoloLectura) {
     return existeEnTablaComun(true, Tabla, ValorBuscado, Campo, LRCS, Tipodato, Condicion, SoloLectura);
+}
+
+ado::Command DB_Dll::SentenciaExisteEnTabla(const QString& Tabla, const QString& Campo) const {
+    return ado::Command(ExisteTexto(Tabla, Campo, QStringLiteral("?")));
+}
+
+bool DB_Dll::ExisteEnTabla(ado::Command& Sentencia, const QString& ValorBuscado) {
+    const std::vector<rt::Variant> valores{rt::Variant(ValorBuscado.trimmed())};
+    int contador = 0;
+    auto onError = [&](const rt::RuntimeError& e) { return manejarErrorBusqueda(e, gCnn, contador); };
+    ado::Recordset rs;
+    Paso paso;
+    if (EsOracle()) {
+        const QString fuente = ORACLE_Dicc(SS_TSinonimos(Sentencia.textWith(valores)));
+        paso = EjecutarPaso(
+            [&] { abrirConsulta(rs, fuente, gCnn, ado::adOpenForwardOnly, ado::adLockReadOnly, ado::adOptionUnspecified); },
+            onError);
+    } else {
+        reescribirSinonimos(Sentencia);
+        paso = EjecutarPaso([&] { abrirPreparada(rs, Sentencia, valores, gCnn, ado::adOpenForwardOnly, ado::adLockReadOnly); },
+                            onError);
+    }
+    if (paso == Paso::Salir) return false;
+    const bool encontrado = HayFila(rs);
+    if (rs.State() != ado::adStateClosed) rs.Close();
+    return encontrado;
 }
 
 rt::Variant DB_Dll::DatosTabla(const QString& Tabla, const QString& ValorBuscado, const QString& CampoDevuelto,

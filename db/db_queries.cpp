@@ -4,6 +4,7 @@
 
 #include "db/failing_step.h"
 #include "db/sql_text.h"
+#include "db/synonyms.h"
 #include "platform/ui/operator.h"
 
 using namespace db;
@@ -62,10 +63,41 @@ void DB_Dll::AbrirRecordset(Ref<QString> SentenciaSQL, ado::Recordset& LRCS, ado
     const Paso r = EjecutarPaso([&] { abrirConsulta(LRCS, fuente, conexion, CursorType, LockType, Options); },
                                 [&](const rt::RuntimeError& e) { return manejarErrorConsulta(e, contador); });
     if (r == Paso::Salir) return;
+    eventosTrasConsulta();
+}
+
+void DB_Dll::eventosTrasConsulta() {
     if (!eventos_.isValid() || eventos_.elapsed() >= kIntervaloEventos) {
         ui::DoEvents();
         eventos_.start();
     }
+}
+
+void DB_Dll::reescribirSinonimos(ado::Command& sentencia) {
+    for (quint64 id : sinSinonimos_)
+        if (id == sentencia.id()) return;
+    if (!PuedeReescribirse(sentencia.CommandText())) {
+        sinSinonimos_[proximoSinSinonimos_++ % sinSinonimos_.size()] = sentencia.id();
+        return;
+    }
+    const QString texto = SS_TSinonimos(sentencia.CommandText());
+    if (texto != sentencia.CommandText()) sentencia.setCommandText(texto);
+}
+
+void DB_Dll::AbrirRecordset(ado::Command& Sentencia, const std::vector<rt::Variant>& Valores, ado::Recordset& LRCS) {
+    if (EsOracle()) {
+        QString texto = Sentencia.textWith(Valores);
+        AbrirRecordset(texto, LRCS);
+        return;
+    }
+    int contador = 2;
+    CierraRecordset(LRCS);
+    reescribirSinonimos(Sentencia);
+    const Paso r = EjecutarPaso(
+        [&] { abrirPreparada(LRCS, Sentencia, Valores, gCnn, ado::adOpenForwardOnly, ado::adLockReadOnly); },
+        [&](const rt::RuntimeError& e) { return manejarErrorConsulta(e, contador); });
+    if (r == Paso::Salir) return;
+    eventosTrasConsulta();
 }
 
 void DB_Dll::CierraRecordset(ado::Recordset& LrcsTemp) {

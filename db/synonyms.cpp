@@ -129,15 +129,15 @@ private:
     bool pares_[kCualquiera + 1][kCualquiera + 1] = {};
 };
 
-bool PuedeCambiar(const QString& sql) {
+}  // namespace
+
+bool PuedeReescribirse(const QString& sql) {
     static const FiltroSinonimos filtro;
     return filtro.PuedeCambiar(sql);
 }
 
-}  // namespace
-
 QString ReescribirSinonimos(const QString& sql, const OpcionesSinonimos& o) {
-    if (!PuedeCambiar(sql)) return sql;
+    if (!PuedeReescribirse(sql)) return sql;
     if (o.esAdmin) return QuitarMarcador(sql);
     if (!o.confidencialidad && !Referencias(sql, QStringLiteral("MV_ASIENTOS"), false).empty()) return QuitarMarcador(sql);
 

@@ -17,4 +17,8 @@ struct OpcionesSinonimos {
 
 QString ReescribirSinonimos(const QString& sql, const OpcionesSinonimos& opciones);
 
+// False when no rewrite can change the text, whatever the options: it names
+// none of the objects and holds no marker.
+bool PuedeReescribirse(const QString& sql);
+
 }  // namespace db

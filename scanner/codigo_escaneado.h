@@ -3,9 +3,12 @@
 // statement fetches the rows the result list shows.
 #pragma once
 
+#include "platform/runtime/variant.h"
+
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
+#include <vector>
 
 struct CodigoEscaneado {
     bool cuenta = false;  // the line has at least two comma-separated fields
@@ -27,8 +30,13 @@ CodigoEscaneado LeerCodigoEscaneado(const QString& linea);
 // slaughter view), letters compared without regard to case.
 QString ElegirVista(const QString& letra);
 
-// The statement that fetches the records of `id` from `vista`; the letter goes
-// in as a text literal (the side of the stock row).
+// The statement that fetches the records of a code from `vista`, as a query
+// of one form: "?" for the letter (the side of the stock row, a text) in the
+// slaughter and quartering views, then "?" for the record id. ValoresVista
+// gives the values of one code in that order; SentenciaVista the statement
+// with them written in (the letter as a text literal, the id in digits).
+QString ConsultaVista(const QString& vista);
+std::vector<rt::Variant> ValoresVista(const QString& vista, const QString& letra, std::int32_t id);
 QString SentenciaVista(const QString& vista, const QString& letra, std::int32_t id);
 
 // Whether the letter is `c`, without regard to case.

@@ -89,9 +89,11 @@ private:
     // The bodies of the public members, run while the window is busy.
     void listarArchivos();
     void cargarDatos(const QString& NombreArchivo);
-    // CargarDatos, one code line at a time.
-    void CargarRegistro(const QString& vista, const QString& letra, std::int32_t id);
-    void VerificaRegistro(const QString& vista, std::int32_t id, int fila);
+    // CargarDatos, one code line at a time, through the queries of the
+    // code's view, prepared once for the file.
+    struct VistaPreparada;
+    void CargarRegistro(VistaPreparada& vista, const QString& letra, std::int32_t id);
+    void VerificaRegistro(VistaPreparada& vista, std::int32_t id, int fila);
 
     std::int32_t elegido_ = 0;  // file row loaded last (1-based), 0 = none
     bool ocupado_ = false;

@@ -3,6 +3,7 @@
 #include "scanner/frm_listado_archivos.h"
 
 #include "db/db_dll.h"
+#include "db/tanda_lecturas.h"
 #include "frame/display.h"
 #include "frame/helpers.h"
 #include "platform/runtime/ansi.h"
@@ -25,23 +26,43 @@
 #include <QLineEdit>
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <vector>
 
 namespace {
 
 const QColor kAzul(0, 0, 255);
 const QColor kRojo(255, 0, 0);
 
-// Field value by name (letter case ignored); Empty when the field is missing.
-rt::Variant campo(ado::Recordset& rs, const QString& nombre) {
-    ado::Fields f = rs.Fields();
-    const int i = f.indexOf(nombre);
-    if (i < 0) return {};
-    try {
-        return f.Item(i).Value();
-    } catch (const rt::RuntimeError&) {
-        return {};
+// The fields a result row fills, found by name (letter case ignored) once
+// for a recordset; a missing field reads as Empty.
+class CamposFila {
+public:
+    enum Campo { IdTropa, IdPlanilla, Orden, Id, Animal, KgD, KgI, Categoria, Descripcion, Dientes, Congelado, Fecha,
+                 FechaFin, Remito, Cantidad };
+    explicit CamposFila(ado::Recordset& rs) {
+        static const QString nombres[Cantidad] = {
+            QStringLiteral("idtropa"),  QStringLiteral("idplanilla"),  QStringLiteral("orden"),
+            QStringLiteral("Id"),       QStringLiteral("Animal"),      QStringLiteral("kgd"),
+            QStringLiteral("kgi"),      QStringLiteral("categoria"),   QStringLiteral("Descripcion"),
+            QStringLiteral("dientes"),  QStringLiteral("congelado"),   QStringLiteral("fechadte"),
+            QStringLiteral("fechahorafinromaneo"), QStringLiteral("nroRemito")};
+        const ado::Fields f = rs.Fields();
+        for (int k = 0; k < Cantidad; ++k) indice_[k] = f.indexOf(nombres[k]);
     }
-}
+    // The value of the current row, read once.
+    rt::Variant valor(ado::Recordset& rs, Campo c) const {
+        if (indice_[c] < 0) return {};
+        try {
+            return rs.Fields().Item(indice_[c]).ReadValue();
+        } catch (const rt::RuntimeError&) {
+            return {};
+        }
+    }
+
+private:
+    int indice_[Cantidad];
+};
 
 // A value as the list shows it: numbers and dates in the session's regional
 // form (as CStr writes them), Null as an empty cell.
@@ -174,6 +195,16 @@ void frmListadoArchivos::CargarARCHIVONEW() {
 
 // ---- result list ------------------------------------------------------------
 
+// A view's statement and existence test, prepared once for a file.
+struct frmListadoArchivos::VistaPreparada {
+    explicit VistaPreparada(const QString& vista)
+        : nombre(vista), consulta(ConsultaVista(vista)),
+          existe(gDB().SentenciaExisteEnTabla(vista, QStringLiteral("ID"))) {}
+    QString nombre;
+    ado::Command consulta;
+    ado::Command existe;
+};
+
 void frmListadoArchivos::CargarDatos(const QString& NombreArchivo) {
     if (ocupado_) return;
     Ocupado ocupado(*this);
@@ -197,6 +228,15 @@ void frmListadoArchivos::cargarDatos(const QString& NombreArchivo) {
     CargaLista carga(lista);
 
     long cuenta = 0;
+    // The lookups of the file share one read of the database between the
+    // moments the window lets events run.
+    db::TandaLecturas tanda(gDB());
+    std::vector<std::unique_ptr<VistaPreparada>> vistas;
+    auto preparada = [&](const QString& vista) -> VistaPreparada& {
+        for (const auto& v : vistas)
+            if (v->nombre == vista) return *v;
+        return *vistas.emplace_back(std::make_unique<VistaPreparada>(vista));
+    };
     if (!ruta.isEmpty() && ArchivoExiste(ruta) && QFileInfo(ruta).isFile()) {          // 5-6
         for (const QString& linea : lineasArchivo(ruta)) {
             carga.Publicar();
@@ -209,7 +249,7 @@ void frmListadoArchivos::cargarDatos(const QString& NombreArchivo) {
             lista.SetColumnWidth(9, cuarteo ? 0 : 600);
             bool cancelado = false;                                                    // 6.7
             gDisplay().CartelMostrar(cancelado, QStringLiteral("Procesando"), rt::Variant(long(c.id)), c.letra);
-            CargarRegistro(vista, c.letra, c.id);                                      // 6.8
+            CargarRegistro(preparada(vista), c.letra, c.id);                           // 6.8
         }
     }
     carga.Terminar();
@@ -220,30 +260,35 @@ void frmListadoArchivos::cargarDatos(const QString& NombreArchivo) {
     ajustarAnchoVentana();
 }
 
-void frmListadoArchivos::CargarRegistro(const QString& vista, const QString& letra, std::int32_t id) {
-    QString sql = SentenciaVista(vista, letra, id);
+void frmListadoArchivos::CargarRegistro(VistaPreparada& vista, const QString& letra, std::int32_t id) {
     ado::Recordset rs;
-    gDB().AbrirRecordset(sql, rs);
+    gDB().AbrirRecordset(vista.consulta, ValoresVista(vista.nombre, letra, id), rs);
     if (rs.State() != ado::adStateOpen) return;
     const bool letraD = EsLetra(letra, QLatin1Char('D'));
     ListViewModel& lista = lstListado->lista();
+    if (rs.EOF()) {
+        gDB().CierraRecordset(rs);
+        return;
+    }
+    using C = CamposFila;
+    const CamposFila campos(rs);
     while (!rs.EOF()) {
-        const rt::Variant categoria = campo(rs, QStringLiteral("categoria"));
-        const rt::Variant kg = campo(rs, letraD ? QStringLiteral("kgd") : QStringLiteral("kgi"));
+        const rt::Variant categoria = campos.valor(rs, C::Categoria);
+        const rt::Variant kg = campos.valor(rs, letraD ? C::KgD : C::KgI);
         const rt::Variant valores[] = {
-            campo(rs, QStringLiteral("idtropa")), campo(rs, QStringLiteral("idplanilla")),
-            campo(rs, QStringLiteral("orden")),   campo(rs, QStringLiteral("Id")),
-            campo(rs, QStringLiteral("Animal")),  letraD ? kg : rt::Variant(),
-            letraD ? rt::Variant() : kg,          rt::Variant(),
-            campo(rs, QStringLiteral("dientes")), rt::Variant(),
-            campo(rs, QStringLiteral("fechadte")), campo(rs, QStringLiteral("fechahorafinromaneo")),
-            campo(rs, QStringLiteral("nroRemito"))};
+            campos.valor(rs, C::IdTropa), campos.valor(rs, C::IdPlanilla),
+            campos.valor(rs, C::Orden),   campos.valor(rs, C::Id),
+            campos.valor(rs, C::Animal),  letraD ? kg : rt::Variant(),
+            letraD ? rt::Variant() : kg,  rt::Variant(),
+            campos.valor(rs, C::Dientes), rt::Variant(),
+            campos.valor(rs, C::Fecha),   campos.valor(rs, C::FechaFin),
+            campos.valor(rs, C::Remito)};
         ListItem it;
         it.Text = texto(valores[0]);
         it.SubItems.reserve(12);
         for (int k = 1; k <= 12; ++k) it.SubItems << texto(valores[k]);
-        it.SubItems[6] = texto(categoria).trimmed() + QStringLiteral("  ") + texto(campo(rs, QStringLiteral("Descripcion")));
-        it.SubItems[8] = congelado(campo(rs, QStringLiteral("congelado")));
+        it.SubItems[6] = texto(categoria).trimmed() + QStringLiteral("  ") + texto(campos.valor(rs, C::Descripcion));
+        it.SubItems[8] = congelado(campos.valor(rs, C::Congelado));
         it.valores.reserve(13);
         for (const rt::Variant& v : valores) it.valores.push_back(tipado(v));
         const int fila = lista.AddItem(std::move(it));
@@ -253,11 +298,11 @@ void frmListadoArchivos::CargarRegistro(const QString& vista, const QString& let
     gDB().CierraRecordset(rs);
 }
 
-void frmListadoArchivos::VerificaRegistro(const QString& vista, std::int32_t id, int fila) {
+void frmListadoArchivos::VerificaRegistro(VistaPreparada& vista, std::int32_t id, int fila) {
     const QString valor = (id >= 0 ? QStringLiteral(" ") : QString()) + QString::number(id);
     bool existe = false;
     try {
-        existe = gDB().ExisteEnTabla(vista, valor, QStringLiteral("ID"), nullptr, 8, QString(), true);
+        existe = gDB().ExisteEnTabla(vista.existe, valor);
     } catch (const rt::RuntimeError&) {
         existe = false;
     }

@@ -36,6 +36,7 @@ constexpr long adErrItemNotFound = 3265;
 constexpr long adErrInvalidConnection = 3709;
 constexpr long adErrIllegalOperation = 3219;
 constexpr long adErrFeatureNotAvailable = 3251;
+constexpr long adErrInvalidArgument = 3001;
 constexpr long E_FAIL_PROVIDER = static_cast<long>(static_cast<int>(0x80004005u));  // unspecified / lost connection
 constexpr long DB_E_ERRORSINCOMMAND = static_cast<long>(static_cast<int>(0x80040E14u));  // syntax and most statement errors
 constexpr long DB_E_NOTABLE = static_cast<long>(static_cast<int>(0x80040E37u));  // missing table or view
@@ -110,6 +111,41 @@ private:
 class Recordset;
 namespace detail { class Engine; struct ResultSet; }
 
+// ---- prepared statements --------------------------------------------------
+// A statement run many times with different values (ADO's prepared Command):
+// its text holds a "?" outside quoted literals, names and comments where
+// each value goes. Values are texts and whole numbers; in the statement they
+// stand as literals: a text between apostrophes with each inner apostrophe
+// doubled, a number in plain decimal digits (a minus sign first when
+// negative). Engines that take SQL text run the text with the values written
+// in; the embedded engine translates the text once for values of the same
+// kinds and binds each run's values, running the same statement with the
+// same values the text would give.
+class Command {
+public:
+    explicit Command(const QString& commandText = QString());
+    const QString& CommandText() const { return text_; }
+    void setCommandText(const QString& text);
+    int parameterCount() const { return int(marks_.size()); }
+    // The text with the values written in. Raises 3001 when the count of
+    // values differs from the marks, or a value is neither a text nor a
+    // whole number.
+    QString textWith(const std::vector<Variant>& values) const;
+    // A value as it stands in the text; raises 3001 for a value of another kind.
+    static QString literal(const Variant& value);
+    // Tells one command text from every other one this process has had (a
+    // new text, a new id): engines keep what they prepared under it.
+    quint64 id() const { return id_; }
+    // Where each "?" stands in the text.
+    const std::vector<qsizetype>& markPositions() const { return marks_; }
+
+private:
+    QString text_;
+    std::vector<qsizetype> marks_;  // where each "?" stands
+    quint64 id_ = 0;
+};
+
+
 // ---- connection -----------------------------------------------------------
 class Connection {
 public:
@@ -154,6 +190,19 @@ public:
 
     ado::Errors& Errors() { return errors_; }
 
+    // A run of reads: from BeginReadRun to its EndReadRun (runs nest), the
+    // queries of the embedded engine share one read transaction instead of
+    // taking and letting go a read lock each. It is let go before anything
+    // that writes (statements, transactions, recordset updates), before
+    // another database is attached, when the run ends, and at least every
+    // few milliseconds; the next query takes a new one. It is held only
+    // where readers never block writers (every database of the connection in
+    // WAL mode), so other programs write as they would without it. Other
+    // engines ignore runs.
+    void BeginReadRun();
+    void EndReadRun();
+    int readRunDepth() const { return readRuns_; }
+
     detail::Engine* engine() const { return engine_.get(); }
 
 private:
@@ -165,6 +214,7 @@ private:
     long commandTimeout_ = 30;
     long isolationLevel_ = adXactReadCommitted;
     long cursorLocation_ = adUseServer;
+    int readRuns_ = 0;
 };
 
 // ---- fields ----------------------------------------------------------------
@@ -174,6 +224,9 @@ public:
     long Type() const;           // DataTypeEnum
     long DefinedSize() const;
     Variant Value() const;       // raises 3021 at BOF/EOF
+    // The same value, read from the row as the engine handed it over and not
+    // kept: for a caller that reads each field of a row once.
+    Variant ReadValue() const;
     void setValue(const Variant& v);  // only on an updatable recordset
     Variant operator()() const { return Value(); }
     // Long values in pieces, as binary columns are written and read. The
@@ -220,6 +273,9 @@ public:
 
     void Open(const QString& source, Connection& activeConnection, long cursorType = adOpenUnspecified,
               long lockType = adLockUnspecified, long options = adOptionUnspecified);
+    // Opens the rows of a prepared statement run with the given values.
+    void Open(const Command& command, const std::vector<Variant>& values, Connection& activeConnection,
+              long cursorType = adOpenUnspecified, long lockType = adLockUnspecified);
     long State() const;
     void Close();  // raises 3704 when closed, 3219 while an edit is pending
 

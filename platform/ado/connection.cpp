@@ -68,6 +68,7 @@ void Connection::Open(const QString& connectionString, const QString& userId, co
     });
     engine_->setCommandTimeout(commandTimeout_);
     engine_->setIsolationLevel(isolationLevel_);
+    if (readRuns_ > 0) engine_->holdReads(true);
     connectionString_ = reportedConnectionString(text);
 }
 
@@ -137,6 +138,15 @@ void Connection::RollbackTrans() {
     errors_.Clear();
     if (!engine_) adoFailure(adErrInvalidConnection);
     guarded([&] { engine_->rollbackTrans(); });
+}
+
+void Connection::BeginReadRun() {
+    if (++readRuns_ == 1 && engine_) engine_->holdReads(true);
+}
+
+void Connection::EndReadRun() {
+    if (readRuns_ == 0) return;
+    if (--readRuns_ == 0 && engine_) engine_->holdReads(false);
 }
 
 int Connection::transactionDepth() const { return engine_ ? engine_->transactionDepth() : 0; }

@@ -37,6 +37,11 @@ void ResultSet::convertRaw(std::size_t i, int col) const {
 
 Engine::~Engine() = default;
 
+std::unique_ptr<ResultSet> Engine::executePrepared(const Command& command, const std::vector<Variant>& values,
+                                                   bool wantUpdatable) {
+    return execute(command.textWith(values), nullptr, wantUpdatable);
+}
+
 long Engine::beginTrans() {
     if (depth_ == 0) txBegin();
     return ++depth_;

@@ -43,9 +43,11 @@ struct RawRows {
 };
 
 // A result read into memory: column descriptions and the rows, row-major.
+// The cells are made when a value is first kept (read as Field::Value, or
+// changed); until then the rows are only their raw values.
 struct ResultSet {
     std::shared_ptr<const std::vector<ColumnInfo>> columns;
-    mutable std::vector<Variant> cells;  // rows * columnCount()
+    mutable std::vector<Variant> cells;  // rows * columnCount(), or none yet
     std::vector<char> deleted;       // one flag per row
     // Write-back: the single table the rows come from, and the columns that
     // identify a row (empty: every column does).
@@ -54,13 +56,28 @@ struct ResultSet {
     mutable RawRows raw;             // values of its first raw.rows rows not yet read
 
     int columnCount() const { return columns ? int(columns->size()) : 0; }
-    long rowCount() const { return columnCount() ? long(cells.size() / size_t(columnCount())) : 0; }
+    long rowCount() const {
+        if (!columnCount()) return 0;
+        return cells.empty() ? raw.rows : long(cells.size() / size_t(columnCount()));
+    }
     const Variant& at(long row, int col) const { return cells[ready(row, col)]; }
     Variant& at(long row, int col) { return cells[ready(row, col)]; }
+    // The value of a cell as at() gives it, without keeping it.
+    Variant read(long row, int col) const {
+        const std::size_t i = std::size_t(row) * std::size_t(columnCount()) + std::size_t(col);
+        if (!cells.empty() && !cells[i].isEmpty()) return cells[i];
+        if (row < raw.rows) return raw.convert(raw.values[i], raw.bytes.data(), (*columns)[std::size_t(col)]);
+        return cells.empty() ? Variant() : cells[i];
+    }
+    // The cells made, for a change of the rows.
+    void materialize() const {
+        if (cells.empty() && raw.rows > 0) cells.resize(std::size_t(raw.rows) * std::size_t(columnCount()));
+    }
 
 private:
     // The index of a cell, its value converted from raw when not yet done.
     std::size_t ready(long row, int col) const {
+        materialize();
         const std::size_t i = std::size_t(row) * std::size_t(columnCount()) + std::size_t(col);
         if (row < raw.rows && cells[i].isEmpty()) convertRaw(i, col);
         return i;
@@ -95,6 +112,12 @@ public:
     // statement (null when none returned rows). Statement errors go to
     // errors(); the first is raised once the batch has run.
     virtual std::unique_ptr<ResultSet> execute(const QString& text, long* recordsAffected, bool wantUpdatable) = 0;
+    // Runs a prepared statement with the given values; by default the text
+    // with the values written in.
+    virtual std::unique_ptr<ResultSet> executePrepared(const Command& command, const std::vector<Variant>& values,
+                                                       bool wantUpdatable);
+    // A run of reads begins (true) or ends (false); see Connection::BeginReadRun.
+    virtual void holdReads(bool) {}
 
     long beginTrans();
     void commitTrans();

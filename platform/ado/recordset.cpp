@@ -70,6 +70,16 @@ void Recordset::Open(const QString& source, Connection& activeConnection, long, 
     if (rows) attach(std::move(rows), &activeConnection, updatable);
 }
 
+void Recordset::Open(const Command& command, const std::vector<Variant>& values, Connection& activeConnection, long,
+                     long lockType) {
+    if (rs_) fail(adErrObjectOpen);
+    activeConnection.errors_.Clear();
+    if (!activeConnection.engine_) fail(adErrInvalidConnection);
+    bool updatable = isUpdatableLock(lockType);
+    auto rows = activeConnection.guarded([&] { return activeConnection.engine_->executePrepared(command, values, updatable); });
+    if (rows) attach(std::move(rows), &activeConnection, updatable);
+}
+
 long Recordset::State() const { return rs_ ? adStateOpen : adStateClosed; }
 
 void Recordset::Close() {
@@ -159,6 +169,7 @@ void Recordset::AddNew() {
     requireUpdatable();
     finishPendingEdit();
     addFrom_ = pos_;
+    rs_->materialize();
     for (int c = 0; c < rs_->columnCount(); ++c) rs_->cells.push_back(Variant::null());
     rs_->deleted.push_back(0);
     pos_ = rs_->rowCount() - 1;
@@ -284,6 +295,11 @@ long Field::DefinedSize() const {
 Variant Field::Value() const {
     rs_->requireRow();
     return rs_->rs_->at(rs_->pos_, index_);
+}
+
+Variant Field::ReadValue() const {
+    rs_->requireRow();
+    return rs_->rs_->read(rs_->pos_, index_);
 }
 
 void Field::setValue(const Variant& v) {

@@ -136,6 +136,7 @@ void SqliteEngine::openHandle(const QString& path, const QString& name) {
         this);
     setCommandTimeout(timeout_);
     sqlite3_exec(db_, "PRAGMA foreign_keys = ON; PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL;", nullptr, nullptr, nullptr);
+    walOnly_ = journalIsWal("main");
     try {
         refreshSchema();
     } catch (const Failure&) {
@@ -145,6 +146,7 @@ void SqliteEngine::openHandle(const QString& path, const QString& name) {
 
 void SqliteEngine::closeHandle() {
     clearCaches();
+    readHeld_ = false;  // closing the handle ends its transaction
     if (db_) sqlite3_close_v2(db_);
     db_ = nullptr;
     attached_.clear();
@@ -164,6 +166,7 @@ void SqliteEngine::clearCaches() {
     cache_.clear();
     columnKinds_.clear();
     translations_.clear();
+    prepared_.clear();
 }
 
 void SqliteEngine::setCommandTimeout(long seconds) {
@@ -232,6 +235,7 @@ void SqliteEngine::exec(const char* sql) const {
 // upgrade the lock, and the engine refuses at once an upgrade that would
 // wait (another connection writing), whatever the time-out.
 void SqliteEngine::txBegin() {
+    releaseRead();
     try {
         exec("BEGIN IMMEDIATE");
     } catch (const Failure& f) {
@@ -264,10 +268,21 @@ void SqliteEngine::txRollback() {
 std::unique_ptr<ResultSet> SqliteEngine::execute(const QString& text, long* recordsAffected, bool wantUpdatable) {
     if (!db_) raise(errors_, providerError(adErrInvalidConnection, QString(), 0, QStringLiteral("The connection is closed.")));
     toUtf8(text, text_);
+    struct Texto final : Source {
+        SqliteEngine& e;
+        explicit Texto(SqliteEngine& engine) : e(engine) {}
+        const tsql::Translation& translation() override { return e.translations_.translate(e.text_, e.options_); }
+    } source(*this);
+    return runTranslated(source, recordsAffected, wantUpdatable);
+}
+
+// Runs a batch; when another connection changed the schema before the batch
+// changed anything, the batch is translated again and run again.
+std::unique_ptr<ResultSet> SqliteEngine::runTranslated(Source& source, long* recordsAffected, bool wantUpdatable) {
     Run out;
     std::vector<ErrorItem> errs;
     for (int attempt = 0;; ++attempt) {
-        const tsql::Translation& tr = translations_.translate(text_, options_);
+        const tsql::Translation& tr = source.translation();
         out = Run{};
         out.updatable = wantUpdatable;
         errs.clear();
@@ -325,6 +340,7 @@ void SqliteEngine::runBatch(const tsql::Translation& tr, Run& out, std::vector<E
 
 void SqliteEngine::run(const tsql::Statement& st, const tsql::Param* params, Run& out) {
     using tsql::Kind;
+    if (!(st.kind == Kind::Sql && st.isQuery) && st.kind != Kind::IfExists && st.kind != Kind::NoOp) releaseRead();
     if (st.kind == Kind::Sql && !st.isQuery && schemaVersions() != schemaSeen_) {
         // A write must meet the length checks of the schema as it is now,
         // before it runs: another connection's change is asked for before
@@ -347,6 +363,7 @@ void SqliteEngine::run(const tsql::Statement& st, const tsql::Param* params, Run
         throw Failure({providerError(DB_E_ERRORSINCOMMAND, QStringLiteral("42000"), nativeSyntax,
                                      QStringLiteral("Incorrect syntax near '%1'.").arg(QString::fromStdString(st.sql)))});
     case Kind::IfExists: {
+        holdRead();
         sqlite3_stmt* s = prepare("SELECT EXISTS(" + st.sql + ")");
         stepOrFail(s, SQLITE_ROW);
         const bool found = sqlite3_column_int(s, 0) != 0;
@@ -364,6 +381,8 @@ void SqliteEngine::run(const tsql::Statement& st, const tsql::Param* params, Run
     Cached scratch;
     Cached* entry = nullptr;
     sqlite3_stmt* s = statementFor(st, scratch, entry);
+    if (sqlite3_stmt_readonly(s)) holdRead();
+    else releaseRead();
     for (size_t i = 0; i < st.params.size(); ++i) {
         const tsql::Param& p = params[i];
         int idx = int(i) + 1;
@@ -493,7 +512,6 @@ std::unique_ptr<ResultSet> SqliteEngine::readRows(sqlite3_stmt* s, Cached& entry
         sqlite3_reset(s);
         fail();
     }
-    rs->cells.resize(raw.values.size());
     rs->deleted.assign(size_t(raw.rows), 0);
     if (updatable) findTable(s, *rs);
     return rs;
@@ -532,6 +550,7 @@ void SqliteEngine::findTable(sqlite3_stmt* s, ResultSet& rs) {
 void SqliteEngine::attach(const std::string& name) {
     for (const std::string& a : attached_)
         if (tsql::equalsNoCase(a, name)) return;
+    releaseRead();  // a database is attached outside any transaction
     QString file = findDatabaseFile(QString::fromStdString(name));
     if (file.isEmpty())
         throw Failure({providerError(DB_E_ERRORSINCOMMAND, QStringLiteral("42000"), 911,
@@ -543,10 +562,12 @@ void SqliteEngine::attach(const std::string& name) {
     stepOrFail(s, SQLITE_DONE);
     sqlite3_finalize(s);
     attached_.push_back(name);
+    if (!journalIsWal(name)) walOnly_ = false;
     refreshSchema();
 }
 
 long SqliteEngine::execBound(const QString& sql, const std::vector<Variant>& values) {
+    releaseRead();
     try {
         QByteArray u = sql.toUtf8();
         sqlite3_stmt* s = prepare(std::string(u.constData(), size_t(u.size())));

@@ -9,6 +9,8 @@
 #include "platform/ado/sqlserver_to_sqlite.h"
 #include "platform/ado/tsql_cache.h"
 
+#include <chrono>
+#include <map>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -32,6 +34,9 @@ public:
     void setDefaultDatabase(const QString& name) override;
     void setCommandTimeout(long seconds) override;
     std::unique_ptr<ResultSet> execute(const QString& text, long* recordsAffected, bool wantUpdatable) override;
+    std::unique_ptr<ResultSet> executePrepared(const Command& command, const std::vector<Variant>& values,
+                                               bool wantUpdatable) override;
+    void holdReads(bool on) override;
 
     sqlite3* handle() const { return db_; }
 
@@ -74,7 +79,27 @@ private:
         tsql::ColumnType type;
     };
 
+    // A prepared command's translation for values of given kinds.
+    struct Prepared {
+        bool bindable = false;           // every value became a parameter of its own
+        tsql::Translation translation;   // the batch and all its parameters, statement after statement
+        std::vector<std::size_t> places;  // the parameter of each value
+    };
+    // Where a batch's translation comes from: the text's, or a prepared command's.
+    struct Source {
+        virtual const tsql::Translation& translation() = 0;
+    protected:
+        ~Source() = default;
+    };
+
     explicit SqliteEngine(ado::Errors& errors);
+    std::unique_ptr<ResultSet> runTranslated(Source& source, long* recordsAffected, bool wantUpdatable);
+    const Prepared& preparedFor(const Command& command, const std::vector<Variant>& values, std::uint64_t kinds);
+    // The read transaction of a run of reads: taken before a read, let go
+    // before anything else.
+    void holdRead();
+    void releaseRead();
+    bool journalIsWal(const std::string& database) const;
     static bool isLockTimeout(const ErrorItem& e);
     void abandonTransaction();
     void openHandle(const QString& path, const QString& name);
@@ -134,6 +159,12 @@ private:
     bool mayRunAgain_ = false;     // the batch running has changed nothing so far
     bool schemaMoved_ = false;     // caches to rebuild once the batch has run
     std::string text_;             // the batch being run, as UTF-8
+    std::map<std::pair<quint64, std::uint64_t>, Prepared> prepared_;  // by command and kinds of values
+    tsql::Translation preparedRun_;  // the translation of the prepared command being run, with its values
+    bool holdReads_ = false;         // a run of reads is in force
+    bool readHeld_ = false;          // the run's read transaction is open
+    bool walOnly_ = false;           // every database of the handle is in WAL mode
+    std::chrono::steady_clock::time_point heldSince_;
 };
 
 }  // namespace ado::detail

@@ -54,6 +54,16 @@ protected:
         }
         DB_Dll::abrirConsulta(rs, src, conn, c, l, o);
     }
+    // A prepared query is recorded as its text with the values written in.
+    void abrirPreparada(ado::Recordset& rs, const ado::Command& s, const std::vector<rt::Variant>& v, ado::Connection& conn,
+                        long c, long l) override {
+        consultas << s.textWith(v);
+        if (fallosConsulta > 0) {
+            --fallosConsulta;
+            Falla(conn, numeroFallo, nativoFallo);
+        }
+        DB_Dll::abrirPreparada(rs, s, v, conn, c, l);
+    }
     ado::Recordset ejecutar(const QString& sql, long* n) override {
         ejecuciones << sql;
         if (fallosEjecucion > 0) {

@@ -1,6 +1,8 @@
 #include "platform/runtime/dates.h"
 #include "platform/runtime/format.h"
+#include "scanner/codigo_escaneado.h"
 #include "scanner/frm_listado_archivos.h"
+#include "tests/support/sqlite_trace.h"
 #include "scanner_fixture.h"
 
 #include <QLabel>
@@ -81,6 +83,37 @@ TEST_F(CargaDatosTest, CadaVistaDaSusFilasConLasColumnasDelListado) {
     // The last code line was not a "C": both columns back to 600.
     EXPECT_EQ(l.Column(8).Width, 600);
     EXPECT_EQ(l.Column(9).Width, 600);
+}
+
+// The load sends, code after code, the statement of the code's view and then
+// the existence test of each row found, with the values of the code: the
+// statements written out for each code send exactly the same, in the same
+// order. The lookups share one read of the database, ended with the load.
+TEST_F(CargaDatosTest, EnviaLasSentenciasDeCadaCodigoEnSuOrden) {
+    const QByteArray archivo = "*R1234,x\r\nc7,x\r\nE55,x\r\nm8,x\r\nD1234,x\r\nR999,x\r\n'1234,x\r\n,\r\nE-3,x\r\nc7,x\r\n";
+    escribir(QStringLiteral("orden.txt"), archivo);
+    frmListadoArchivos& w = ventana();
+    support::SqliteTrace traza(gDB().gCnn);
+    w.CargarDatos(QStringLiteral("orden.txt"));
+    std::vector<std::string> cargadas = traza.take();
+    ASSERT_FALSE(cargadas.empty());
+    EXPECT_EQ(cargadas.front(), "BEGIN");
+    EXPECT_EQ(cargadas.back(), "COMMIT");
+    std::erase_if(cargadas, [](const std::string& s) { return s == "BEGIN" || s == "COMMIT"; });
+
+    for (const QString& linea : QString::fromLatin1(archivo).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts)) {
+        const CodigoEscaneado c = LeerCodigoEscaneado(linea);
+        const QString vista = ElegirVista(c.letra);
+        QString sql = SentenciaVista(vista, c.letra, c.id);
+        ado::Recordset rs;
+        gDB().AbrirRecordset(sql, rs);
+        for (; rs.State() == ado::adStateOpen && !rs.EOF(); rs.MoveNext())
+            gDB().ExisteEnTabla(vista, (c.id >= 0 ? QStringLiteral(" ") : QString()) + QString::number(c.id),
+                                QStringLiteral("ID"), nullptr, 8, QString(), true);
+    }
+    EXPECT_EQ(cargadas, traza.take());
+    EXPECT_EQ(w.lstListado->lista().Count(), 10);
+    EXPECT_TRUE(op_.boxes.empty());
 }
 
 TEST_F(CargaDatosTest, CodigoCEnsanchaCategoriaYOcultaDientes) {

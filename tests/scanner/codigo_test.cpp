@@ -41,6 +41,16 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoCodigo{",", true, "", 0, "V_MV_TROPA_ROMANEO"},
                       CasoCodigo{"** ,x", true, " ", 0, "V_MV_TROPA_ROMANEO"},
                       CasoCodigo{"'5,x", true, "'", 5, "V_MV_TROPA_ROMANEO"},
+                      // Plain letter-and-digits codes of every length, and their neighbours.
+                      CasoCodigo{"e0001234,x", true, "e", 1234, "V_MV_TROPA_EMPAQUE"},
+                      CasoCodigo{"R999999999,x", true, "R", 999999999, "V_MV_TROPA_ROMANEO"},
+                      CasoCodigo{"R2147483647,x", true, "R", 2147483647, "V_MV_TROPA_ROMANEO"},
+                      CasoCodigo{"R2147483648,x", true, "R", 0, "V_MV_TROPA_ROMANEO"},
+                      CasoCodigo{" 5,x", true, " ", 5, "V_MV_TROPA_ROMANEO"},
+                      CasoCodigo{"R5 ,x", true, "R", 5, "V_MV_TROPA_ROMANEO"},
+                      CasoCodigo{"\xC3\x89" "5,x", true, "\xC3\x89", 5, "V_MV_TROPA_ROMANEO"},
+                      CasoCodigo{"5,x", true, "5", 0, "V_MV_TROPA_ROMANEO"},
+                      CasoCodigo{"R5*,x", true, "R", 5, "V_MV_TROPA_ROMANEO"},
                       CasoCodigo{"R1234", false, "", 0, ""},
                       CasoCodigo{"", false, "", 0, ""}));
 

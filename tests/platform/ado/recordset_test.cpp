@@ -122,6 +122,38 @@ TEST_F(RecordsetTest, DatesReadAsDateSerials) {
     EXPECT_EQ(adotest::scalar(conn, QStringLiteral("SELECT M FROM AUX WHERE ID = 1")).kind(), Variant::Kind::Null);
 }
 
+// Values read once give what Value gives, before and after the row's values
+// are kept; rows read that way are added to and changed as any others.
+TEST_F(RecordsetTest, ReadValueGivesWhatValueGives) {
+    Recordset rs;
+    rs.Open(QStringLiteral("SELECT ID, Texto, N, Fecha, M, F FROM AUX ORDER BY ID"), conn, adOpenKeyset, adLockOptimistic);
+    std::vector<Variant> leidos, guardados;
+    for (; !rs.EOF(); rs.MoveNext())
+        for (int i = 0; i < rs.Fields().Count(); ++i) leidos.push_back(rs.Fields().Item(i).ReadValue());
+    for (rs.MoveFirst(); !rs.EOF(); rs.MoveNext())
+        for (int i = 0; i < rs.Fields().Count(); ++i) {
+            guardados.push_back(rs.Fields().Item(i).Value());
+            EXPECT_EQ(rs.Fields().Item(i).ReadValue(), guardados.back());
+        }
+    EXPECT_EQ(leidos, guardados);
+    EXPECT_EQ(leidos.size(), 18u);
+    EXPECT_EQ(leidos[3].kind(), Variant::Kind::Date);
+    EXPECT_TRUE(leidos[13].isNull());
+
+    Recordset otro;
+    otro.Open(QStringLiteral("SELECT ID, Texto FROM AUX ORDER BY ID"), conn, adOpenKeyset, adLockOptimistic);
+    EXPECT_EQ(otro[QStringLiteral("Texto")].ReadValue().toString(), QStringLiteral("uno"));
+    otro.AddNew();
+    otro[QStringLiteral("Texto")].setValue(Variant(QStringLiteral("cuatro")));
+    EXPECT_EQ(otro[QStringLiteral("Texto")].ReadValue().toString(), QStringLiteral("cuatro"));
+    otro.Update();
+    EXPECT_EQ(otro.RecordCount(), 4);
+    otro.MoveFirst();
+    EXPECT_EQ(otro[QStringLiteral("Texto")].ReadValue().toString(), QStringLiteral("uno"));
+    otro.MoveLast();
+    EXPECT_EQ(otro[QStringLiteral("ID")].ReadValue().toInt64(), 4);
+}
+
 TEST_F(RecordsetTest, AddNewUpdateWritesTheRowAndReadsItsIdentity) {
     Recordset rs;
     rs.Open(QStringLiteral("select  top 1 * from AUX  with(nolock) "), conn, adOpenDynamic, adLockOptimistic);
