@@ -126,7 +126,8 @@ void PonerIconoTrasPrimeraVentana(const QString& archivo) {
     QCoreApplication::instance()->installEventFilter(new IconoTrasPintar(archivo));
 }
 
-std::unique_ptr<frmListadoArchivos> Arrancar(QStringList argumentos, const QString& carpetaEjecutable) {
+std::unique_ptr<frmListadoArchivos> Arrancar(QStringList argumentos, const QString& carpetaEjecutable,
+                                             const std::function<void()>& antesDeLaVentana) {
     const bool demo = argumentos.removeAll(QStringLiteral("--demo")) > 0;
     setArgumentosPrograma(argumentos);
 
@@ -149,6 +150,7 @@ std::unique_ptr<frmListadoArchivos> Arrancar(QStringList argumentos, const QStri
         }
     }
 
+    if (antesDeLaVentana) antesDeLaVentana();
     auto ventana = std::make_unique<frmListadoArchivos>();
     ventana->Form_Load();
     return ventana;

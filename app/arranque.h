@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 class frmListadoArchivos;
@@ -26,5 +27,8 @@ void PonerIconoTrasPrimeraVentana(const QString& archivo);
 // and the program folder holds the INI file, the connection its workstation
 // section names is handed to start-up as the command line. Returns nothing
 // when the demo cannot be prepared (the operator has been told); start-up
-// itself ends the program when it cannot go on.
-std::unique_ptr<frmListadoArchivos> Arrancar(QStringList argumentos, const QString& carpetaEjecutable);
+// itself ends the program when it cannot go on. `antesDeLaVentana`, when
+// given, runs just before the window is built: the work before it (settings,
+// demo, INI file) measures no text.
+std::unique_ptr<frmListadoArchivos> Arrancar(QStringList argumentos, const QString& carpetaEjecutable,
+                                             const std::function<void()>& antesDeLaVentana = {});

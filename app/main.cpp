@@ -15,6 +15,7 @@
 // so in one line and exits with code 2.
 #include "app/arranque.h"
 #include "app/fuentes.h"
+#include "app/marco_grupo.h"
 #include "app/opciones.h"
 #include "scanner/frm_listado_archivos.h"
 
@@ -62,9 +63,12 @@ int main(int argc, char* argv[]) {
     CargarTraducciones(app);
     PonerIconoTrasPrimeraVentana(QCoreApplication::applicationDirPath() + QStringLiteral("/planta.png"));
 
-    fuentes.Esperar();
-    std::unique_ptr<frmListadoArchivos> ventana = Arrancar(app.arguments().mid(1), QCoreApplication::applicationDirPath());
+    // The font configuration is waited for only when the first window is
+    // built; the settings and the demo are read meanwhile.
+    std::unique_ptr<frmListadoArchivos> ventana =
+        Arrancar(app.arguments().mid(1), QCoreApplication::applicationDirPath(), [&fuentes] { fuentes.Esperar(); });
     if (!ventana) return 1;
+    LeerMarcoDeGrupo(*ventana);
     ventana->show();
     return app.exec();
 }

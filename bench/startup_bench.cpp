@@ -1,8 +1,13 @@
 // Start-up as the operator meets it: the built program started as a process
 // on the offscreen platform, timed from just before the process is started
 // to the end of the first paint of the window the operator waits for, against
-// a bare Qt program that shows an empty window of the same size, timed the
-// same way. Both sides run in alternation, round after round.
+// two bare Qt programs timed the same way: one that shows an empty window of
+// the same size (the floor), and one that shows a window of the same size
+// with the same kind of widgets with text (label, line edit, button, and for
+// the scanner window a tree view with its header), which also pays the font
+// configuration, the fonts and the text drawing. The program's ratio to the
+// second is its own overhead. All sides run in alternation, round after
+// round, the side that starts turning from round to round.
 //
 //   acceso    a workstation whose INI file names no connection: the program
 //             opens on the login dialog "Control de Acceso";
@@ -10,9 +15,11 @@
 //             start-up connects, logs the demo user in, writes the zone files,
 //             lists the scanner folder and shows the scanner window.
 //
-// The paint is noted by a library preloaded into both programs (startup_marca),
+// The paint is noted by a library preloaded into every side (startup_marca),
 // which prints the clock and ends the process. Usage:
-//   startup_bench [rounds] [program]   (15 rounds; the program of this build)
+//   startup_bench [rounds] [program] [other program]
+// 15 rounds and the program of this build by default; another build given as
+// the third argument is timed in the same rounds, beside the first.
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
@@ -133,8 +140,32 @@ struct Escenario {
     QString carpeta;
     const char* claseVacia;  // "dialog" or "window"
     int ancho = 0, alto = 0;
-    std::vector<double> programa, vacio;
+    std::vector<double> programa, otro, vacio, texto;
 };
+
+struct Resumen {
+    double min = 0, mediana = 0, max = 0;
+};
+
+Resumen Resumir(const std::vector<double>& v) {
+    auto [a, b] = std::minmax_element(v.begin(), v.end());
+    return {*a, Mediana(v), *b};
+}
+
+// The ratio of the medians, and the ratios round by round (min / median / max).
+void ImprimirCociente(const char* nombre, const char* que, const std::vector<double>& lado,
+                      const std::vector<double>& base) {
+    std::vector<double> cocientes;
+    for (size_t i = 0; i < lado.size(); ++i) cocientes.push_back(lado[i] / base[i]);
+    const Resumen c = Resumir(cocientes);
+    std::printf("%-8s %-22s ratio of medians %.2f   ratio per round %.2f / %.2f / %.2f\n", nombre, que,
+                Mediana(lado) / Mediana(base), c.min, c.mediana, c.max);
+}
+
+void ImprimirTiempos(const char* nombre, const char* que, const std::vector<double>& v) {
+    const Resumen r = Resumir(v);
+    std::printf("%-8s %-22s %7.1f / %7.1f / %7.1f ms\n", nombre, que, r.min, r.mediana, r.max);
+}
 
 QString gPrograma = QStringLiteral(PLANTA_EJECUTABLE);
 
@@ -148,6 +179,7 @@ bool Preparar(const QString& carpeta) {
 int main(int argc, char** argv) {
     const int rondas = argc > 1 ? std::max(1, std::atoi(argv[1])) : 15;
     if (argc > 2) gPrograma = QString::fromLocal8Bit(argv[2]);
+    const QString otro = argc > 3 ? QString::fromLocal8Bit(argv[3]) : QString();
 
     QTemporaryDir raiz;
     if (!raiz.isValid()) return 1;
@@ -163,10 +195,10 @@ int main(int argc, char** argv) {
     QFile::remove(QDir(sinConexion).filePath(QStringLiteral("KD714MZ.INI")));
 
     std::vector<Escenario> escenarios{
-        {"acceso", {}, QStringLiteral("Control de Acceso"), sinConexion, "dialog", 0, 0, {}, {}},
-        {"escaner", {QStringLiteral("--demo")}, QStringLiteral("Leer archivo"), demo, "window", 0, 0, {}, {}},
+        {"acceso", {}, QStringLiteral("Control de Acceso"), sinConexion, "dialog", 0, 0, {}, {}, {}, {}},
+        {"escaner", {QStringLiteral("--demo")}, QStringLiteral("Leer archivo"), demo, "window", 0, 0, {}, {}, {}, {}},
     };
-    // The bare window gets the size the program's window is painted at.
+    // The bare windows get the size the program's window is painted at.
     for (Escenario& e : escenarios) {
         const std::optional<Pintado> p = Medir(gPrograma, e.argumentos, e.titulo, e.carpeta);
         if (!p) {
@@ -177,38 +209,62 @@ int main(int argc, char** argv) {
         e.alto = p->alto;
     }
 
+    enum Lado { kPrograma, kVacio, kTexto, kOtro };
+    std::vector<Lado> lados{kPrograma, kVacio, kTexto};
+    if (!otro.isEmpty()) lados.push_back(kOtro);
     for (int ronda = 0; ronda < rondas; ++ronda) {
         for (Escenario& e : escenarios) {
             const QStringList vacioArgs{QString::number(e.ancho), QString::number(e.alto), e.titulo,
                                         QString::fromLatin1(e.claseVacia)};
-            // Which side starts alternates from round to round.
-            for (int lado = 0; lado < 2; ++lado) {
-                const bool delPrograma = (lado + ronda) % 2 == 0;
-                const std::optional<Pintado> p =
-                    delPrograma ? Medir(gPrograma, e.argumentos, e.titulo, e.carpeta)
-                                : Medir(QStringLiteral(STARTUP_VACIO), vacioArgs, e.titulo, QString());
+            for (size_t i = 0; i < lados.size(); ++i) {
+                const Lado lado = lados[(i + size_t(ronda)) % lados.size()];
+                std::optional<Pintado> p;
+                std::vector<double>* destino = nullptr;
+                switch (lado) {
+                case kPrograma:
+                    p = Medir(gPrograma, e.argumentos, e.titulo, e.carpeta);
+                    destino = &e.programa;
+                    break;
+                case kOtro:
+                    p = Medir(otro, e.argumentos, e.titulo, e.carpeta);
+                    destino = &e.otro;
+                    break;
+                case kVacio:
+                    p = Medir(QStringLiteral(STARTUP_VACIO), vacioArgs, e.titulo, QString());
+                    destino = &e.vacio;
+                    break;
+                case kTexto:
+                    p = Medir(QStringLiteral(STARTUP_VACIO), vacioArgs + QStringList{QStringLiteral("texto")}, e.titulo,
+                              QString());
+                    destino = &e.texto;
+                    break;
+                }
                 if (!p) {
-                    std::fprintf(stderr, "%s: the %s window was not painted\n", e.nombre, delPrograma ? "program's" : "bare");
+                    std::fprintf(stderr, "%s: a window was not painted\n", e.nombre);
                     return 1;
                 }
-                (delPrograma ? e.programa : e.vacio).push_back(p->ms);
+                destino->push_back(p->ms);
             }
         }
     }
 
     std::printf("%s, %d rounds; ms from process start to the window painted (min / median / max)\n",
                 gPrograma.toLocal8Bit().constData(), rondas);
+    if (!otro.isEmpty()) std::printf("other program: %s\n", otro.toLocal8Bit().constData());
     for (const Escenario& e : escenarios) {
-        std::vector<double> cocientes;
-        for (size_t i = 0; i < e.programa.size(); ++i) cocientes.push_back(e.programa[i] / e.vacio[i]);
-        auto [pmin, pmax] = std::minmax_element(e.programa.begin(), e.programa.end());
-        auto [vmin, vmax] = std::minmax_element(e.vacio.begin(), e.vacio.end());
-        auto [cmin, cmax] = std::minmax_element(cocientes.begin(), cocientes.end());
-        const double pmed = Mediana(e.programa), vmed = Mediana(e.vacio);
-        std::printf("%-8s %4dx%-4d program %7.1f / %7.1f / %7.1f   bare %7.1f / %7.1f / %7.1f\n", e.nombre, e.ancho, e.alto,
-                    *pmin, pmed, *pmax, *vmin, vmed, *vmax);
-        std::printf("%-8s ratio of medians %.2f   ratio per round %.2f / %.2f / %.2f\n", e.nombre, pmed / vmed, *cmin,
-                    Mediana(cocientes), *cmax);
+        std::printf("%-8s %dx%d\n", e.nombre, e.ancho, e.alto);
+        ImprimirTiempos(e.nombre, "program", e.programa);
+        if (!otro.isEmpty()) ImprimirTiempos(e.nombre, "other program", e.otro);
+        ImprimirTiempos(e.nombre, "bare, empty", e.vacio);
+        ImprimirTiempos(e.nombre, "bare, with text", e.texto);
+        ImprimirCociente(e.nombre, "program / empty", e.programa, e.vacio);
+        ImprimirCociente(e.nombre, "program / with text", e.programa, e.texto);
+        if (!otro.isEmpty()) {
+            ImprimirCociente(e.nombre, "other / empty", e.otro, e.vacio);
+            ImprimirCociente(e.nombre, "other / with text", e.otro, e.texto);
+            ImprimirCociente(e.nombre, "program / other", e.programa, e.otro);
+        }
+        ImprimirCociente(e.nombre, "with text / empty", e.texto, e.vacio);
     }
     return 0;
 }

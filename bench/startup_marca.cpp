@@ -1,9 +1,13 @@
 // Loaded into a started program (LD_PRELOAD) by the start-up benchmark: once
 // the top-level window whose title is PLANTA_MARCA_TITULO has been painted for
 // the first time (the paint pass of the window and its children is over), it
-// writes the monotonic clock in nanoseconds and the window's size to standard output and ends the
-// process at once. The program itself is not changed; the bare baseline is
-// timed by the same library.
+// writes the monotonic clock in nanoseconds and the window's size to standard
+// output, then ends the process as the program's own exit does (std::exit:
+// its databases are closed, their write-ahead logs checkpointed and removed),
+// so the next start finds the files a user's next start finds. Ending it
+// abruptly instead would leave a write-ahead log that every following start
+// recovers, as after a crash. The program itself is not changed; the bare
+// baselines are timed by the same library.
 #include <QCoreApplication>
 #include <QEvent>
 #include <QObject>
@@ -12,7 +16,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include <unistd.h>
 
 namespace {
 
@@ -36,7 +39,7 @@ protected:
         QTimer::singleShot(0, [ancho = ventana->width(), alto = ventana->height()] {
             std::printf("%lld %d %d\n", ahora(), ancho, alto);
             std::fflush(stdout);
-            _exit(0);
+            std::exit(0);
         });
         return false;
     }

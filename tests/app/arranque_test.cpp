@@ -49,9 +49,11 @@ TEST(Arranque, DemoReachesTheWindowAndAFileFillsTheList) {
     ASSERT_TRUE(w);
     EXPECT_TRUE(op.boxes.empty()) << op.boxes.front().prompt.toStdString();
     // What this start did not use was not built or loaded: the connection
-    // dialog and the spreadsheet library come when first needed.
+    // dialog, the spreadsheet library, print support, serial ports, the ODBC
+    // driver manager and the QR-code library come when first needed.
     for (QWidget* v : QApplication::topLevelWidgets()) EXPECT_EQ(qobject_cast<frmAcceso*>(v), nullptr);
-    EXPECT_FALSE(BibliotecaCargada("libxlsxwriter")) << "the spreadsheet library is loaded at start";
+    for (const char* biblioteca : {"libxlsxwriter", "libQt6PrintSupport", "libQt6SerialPort", "libodbc", "libqrencode"})
+        EXPECT_FALSE(BibliotecaCargada(biblioteca)) << biblioteca << " is loaded at start";
 
     // The two demo scanner files and the two zone files just written.
     const ListViewModel& archivos = w->lstArchivos->lista();

@@ -1,0 +1,25 @@
+# planta_soname(<variable> <library> [HINTS <folders>...])
+# Sets <variable> to the run-time name (SONAME) of the shared library
+# <library> ("odbc" for libodbc.so), for code that opens the library itself
+# the first time it is needed instead of linking it: the program does not
+# load it at start. Stops the configuration when the library is not found.
+function(planta_soname variable library)
+  cmake_parse_arguments(S "" "" "HINTS" ${ARGN})
+  find_library(PLANTA_ARCHIVO_${library} ${library} HINTS ${S_HINTS})
+  set(archivo ${PLANTA_ARCHIVO_${library}})
+  if(NOT archivo)
+    message(FATAL_ERROR "lib${library} not found")
+  endif()
+  set(nombre "")
+  if(CMAKE_OBJDUMP)
+    execute_process(COMMAND ${CMAKE_OBJDUMP} -p ${archivo} OUTPUT_VARIABLE dinamica ERROR_QUIET)
+    if(dinamica MATCHES "SONAME +([^ \n]+)")
+      set(nombre ${CMAKE_MATCH_1})
+    endif()
+  endif()
+  if(NOT nombre)
+    get_filename_component(real ${archivo} REALPATH)
+    get_filename_component(nombre ${real} NAME)
+  endif()
+  set(${variable} ${nombre} PARENT_SCOPE)
+endfunction()

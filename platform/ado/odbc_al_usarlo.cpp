@@ -1,0 +1,67 @@
+// The ODBC driver manager is opened the first time an ODBC connection asks
+// it something, not with the program: a start on the embedded engine never
+// loads it (nor the library it brings). The functions the engines call
+// directly are defined here with the manager's own declarations and forward
+// to it; an ODBC handle only exists once the toolkit's ODBC driver has loaded
+// the manager, so without it they fail as for an invalid handle.
+#include <sql.h>
+#include <sqlext.h>
+
+#include <dlfcn.h>
+
+#ifndef PLANTA_ODBC_SONAME
+#define PLANTA_ODBC_SONAME "libodbc.so"
+#endif
+
+namespace {
+
+void* gestor() {
+    static void* const h = dlopen(PLANTA_ODBC_SONAME, RTLD_NOW | RTLD_LOCAL);
+    return h;
+}
+
+template <class F>
+F funcion(const char* nombre) {
+    void* h = gestor();
+    return h ? reinterpret_cast<F>(dlsym(h, nombre)) : nullptr;
+}
+
+// The manager's function `nombre`, looked up once.
+#define PLANTA_ODBC(nombre) static const auto f = funcion<decltype(&::nombre)>(#nombre)
+
+}  // namespace
+
+extern "C" {
+
+SQLRETURN SQL_API SQLGetDiagRecW(SQLSMALLINT HandleType, SQLHANDLE Handle, SQLSMALLINT RecNumber, SQLWCHAR* Sqlstate,
+                                 SQLINTEGER* NativeError, SQLWCHAR* MessageText, SQLSMALLINT BufferLength,
+                                 SQLSMALLINT* TextLength) {
+    PLANTA_ODBC(SQLGetDiagRecW);
+    return f ? f(HandleType, Handle, RecNumber, Sqlstate, NativeError, MessageText, BufferLength, TextLength)
+             : SQLRETURN(SQL_INVALID_HANDLE);
+}
+
+SQLRETURN SQL_API SQLGetConnectAttr(SQLHDBC ConnectionHandle, SQLINTEGER Attribute, SQLPOINTER Value,
+                                    SQLINTEGER BufferLength, SQLINTEGER* StringLength) {
+    PLANTA_ODBC(SQLGetConnectAttr);
+    return f ? f(ConnectionHandle, Attribute, Value, BufferLength, StringLength) : SQLRETURN(SQL_INVALID_HANDLE);
+}
+
+SQLRETURN SQL_API SQLGetConnectAttrW(SQLHDBC ConnectionHandle, SQLINTEGER Attribute, SQLPOINTER Value,
+                                     SQLINTEGER BufferLength, SQLINTEGER* StringLength) {
+    PLANTA_ODBC(SQLGetConnectAttrW);
+    return f ? f(ConnectionHandle, Attribute, Value, BufferLength, StringLength) : SQLRETURN(SQL_INVALID_HANDLE);
+}
+
+SQLRETURN SQL_API SQLSetConnectAttrW(SQLHDBC ConnectionHandle, SQLINTEGER Attribute, SQLPOINTER Value,
+                                     SQLINTEGER StringLength) {
+    PLANTA_ODBC(SQLSetConnectAttrW);
+    return f ? f(ConnectionHandle, Attribute, Value, StringLength) : SQLRETURN(SQL_INVALID_HANDLE);
+}
+
+SQLRETURN SQL_API SQLRowCount(SQLHSTMT StatementHandle, SQLLEN* RowCount) {
+    PLANTA_ODBC(SQLRowCount);
+    return f ? f(StatementHandle, RowCount) : SQLRETURN(SQL_INVALID_HANDLE);
+}
+
+}  // extern "C"
