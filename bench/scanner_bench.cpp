@@ -75,8 +75,8 @@ void poblar(const QString& archivo) {
     const char* inserciones[] = {
         "insert into V_MV_TROPA_ROMANEO values (?1, ?2, 1, ?1, ?1, ?1, 110.5, 111.5, 'NOV', '2', ?1 % 2, '0001000000001')",
         "insert into V_MV_TROPA_CUARTEODESP values (?1, ?2, 1, ?1, ?1, ?1, 'CUARTO', 55.5, '0001000000002')",
-        "insert into V_MV_TROPA_EMPAQUE values (?1, ?2, 1, ?1, ?1, 'CUARTO', 20, 0, 4, '2024-03-07 10:00:00', "
-        "'2024-03-07 11:00:00', 88, NULL)",
+        ("insert into V_MV_TROPA_EMPAQUE values (?1, ?2, 1, ?1, ?1, 'CUARTO', 20, 0, 4, '2024-03-07 10:00:00', "
+         "'2024-03-07 11:00:00', 88, NULL)"),
         "insert into V_MV_TROPA_MENUDENCIAS values (?1, ?2, 1, ?1, ?1, 'HIG', 3, 2, '2024-03-06 09:00:00', NULL, 44, NULL)",
         "insert into V_MV_TROPA_STOCK values (?2, 1, ?1, 'R', '000200000099A')",
     };
