@@ -93,7 +93,7 @@ void ImpresionDocumento::ImprimirPorCategorias(const QString& ruta) {
         });
         const QString termino = TerminoArticulos(articulos);
         if (termino.isEmpty()) continue;
-        Paso([&] {
+        Paso([&, &valor = valor] {
             QString nombre, puerto;
             SepararImpresora(valor, nombre, puerto);
             imp.setNombreImpresora(nombre);

@@ -2,7 +2,7 @@
 # Installs the Debian 12 packages the program, its tests and benchmarks need.
 set -euo pipefail
 PACKAGES=(
-  build-essential cmake ninja-build pkg-config
+  build-essential cmake ninja-build pkg-config ccache
   qt6-base-dev libqt6sql6-sqlite libqt6sql6-odbc qt6-serialport-dev libqt6serialport6
   libgl-dev
   unixodbc-dev tdsodbc libsqlite3-dev sqlite3

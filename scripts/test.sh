@@ -5,9 +5,11 @@ cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 JOBS=$(nproc)
 # Every option the tests depend on is set here, so this works after the run
-# command too (which builds the same folder without tests).
+# command too (which builds the same folder without tests). The benchmarks
+# are no test: they are built where they are run. The build uses the
+# compiler cache when it is installed.
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DPLANTA_TESTS=ON -DPLANTA_BENCH=ON -DPLANTA_ASAN=OFF -DPLANTA_FUZZ=OFF
+  -DPLANTA_TESTS=ON -DPLANTA_BENCH=OFF -DPLANTA_ASAN=OFF -DPLANTA_FUZZ=OFF
 cmake --build build -j"$JOBS"
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir build --output-on-failure -j"$JOBS" --timeout 300
@@ -25,3 +27,6 @@ UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 LSAN_OPTIONS=suppressions=tests
 cmake -S tests/embed -B build-embed -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build-embed -j"$JOBS" --target embed_check
 build-embed/embed_check
+# Every fuzz target runs a few seconds on its seed files: an input that
+# crashes, hangs or leaks fails the tests.
+bash scripts/fuzz.sh --ci

@@ -46,8 +46,6 @@ TEST_P(PareoTest, RowsPairDocumentsWithLinesOfAKnownKind) {
     }
 }
 
-const char* const kFC1 = "FC-000100000001A";
-
 INSTANTIATE_TEST_SUITE_P(
     Casos, PareoTest,
     ::testing::Values(
