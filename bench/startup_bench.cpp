@@ -38,6 +38,7 @@
 #include <poll.h>
 #include <spawn.h>
 #include <string>
+#include <utility>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -71,7 +72,9 @@ std::optional<Pintado> Medir(const QString& programa, const QStringList& argumen
             continue;
         entorno.push_back(v);
     }
-    entorno.push_back(std::string("LD_PRELOAD=") + PLANTA_MARCA);
+    std::string precarga("LD_PRELOAD=");
+    precarga.append(PLANTA_MARCA);
+    entorno.push_back(std::move(precarga));
     entorno.push_back("PLANTA_MARCA_TITULO=" + titulo.toStdString());
     entorno.push_back("QT_QPA_PLATFORM=offscreen");
     if (!carpeta.isEmpty()) entorno.push_back("PLANTA_HOME=" + carpeta.toStdString());
