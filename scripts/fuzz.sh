@@ -79,7 +79,10 @@ for o in "${objetivos[@]}"; do
     artefactos="$root/fuzz-corpus/artifacts/$o"
   fi
   mkdir -p "$corpus" "$artefactos"
-  cp -n "$(semillas "$o")"/* "$corpus"/ 2>/dev/null || true
+  for f in "$(semillas "$o")"/*; do
+    case "$(basename "$f")" in LICENSE*|README*) continue ;; esac
+    cp -n "$f" "$corpus"/
+  done
   opciones=(-max_total_time="$seconds" -max_len="$(largo_maximo "$o")" -timeout=10 -rss_limit_mb=4096
             -artifact_prefix="$artefactos/" -print_final_stats=1)
   [ -f "$root/fuzz/$o.dict" ] && opciones+=(-dict="$root/fuzz/$o.dict")
