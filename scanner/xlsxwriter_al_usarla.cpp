@@ -6,7 +6,7 @@
 // not created and the error text says why.
 #include <xlsxwriter.h>
 
-#include <dlfcn.h>
+#include "platform/runtime/al_usarla.h"
 
 #ifndef PLANTA_XLSXWRITER_SONAME
 #define PLANTA_XLSXWRITER_SONAME "libxlsxwriter.so"
@@ -15,19 +15,12 @@
 namespace {
 
 void* biblioteca() {
-    static void* const h = dlopen(PLANTA_XLSXWRITER_SONAME, RTLD_NOW | RTLD_LOCAL);
+    static void* const h = planta::al_usarla::Abrir(PLANTA_XLSXWRITER_SONAME);
     return h;
 }
 
-template <class F>
-F funcion(const char* nombre) {
-    void* h = biblioteca();
-    return h ? reinterpret_cast<F>(dlsym(h, nombre)) : nullptr;
-}
-
 // The library's function `nombre`, looked up once.
-#define PLANTA_XLSX(nombre) \
-    static const auto f = funcion<decltype(&::nombre)>(#nombre)
+#define PLANTA_XLSX(nombre) PLANTA_AL_USARLA(biblioteca, nombre)
 
 char kSinBiblioteca[] = "no se pudo cargar la biblioteca de hojas de cálculo " PLANTA_XLSXWRITER_SONAME;
 

@@ -7,7 +7,7 @@
 #include <sql.h>
 #include <sqlext.h>
 
-#include <dlfcn.h>
+#include "platform/runtime/al_usarla.h"
 
 #ifndef PLANTA_ODBC_SONAME
 #define PLANTA_ODBC_SONAME "libodbc.so"
@@ -16,18 +16,12 @@
 namespace {
 
 void* gestor() {
-    static void* const h = dlopen(PLANTA_ODBC_SONAME, RTLD_NOW | RTLD_LOCAL);
+    static void* const h = planta::al_usarla::Abrir(PLANTA_ODBC_SONAME);
     return h;
 }
 
-template <class F>
-F funcion(const char* nombre) {
-    void* h = gestor();
-    return h ? reinterpret_cast<F>(dlsym(h, nombre)) : nullptr;
-}
-
 // The manager's function `nombre`, looked up once.
-#define PLANTA_ODBC(nombre) static const auto f = funcion<decltype(&::nombre)>(#nombre)
+#define PLANTA_ODBC(nombre) PLANTA_AL_USARLA(gestor, nombre)
 
 }  // namespace
 

@@ -5,7 +5,8 @@
 #include <qrencode.h>
 
 #include <cerrno>
-#include <dlfcn.h>
+
+#include "platform/runtime/al_usarla.h"
 
 #ifndef PLANTA_QRENCODE_SONAME
 #define PLANTA_QRENCODE_SONAME "libqrencode.so"
@@ -14,14 +15,8 @@
 namespace {
 
 void* biblioteca() {
-    static void* const h = dlopen(PLANTA_QRENCODE_SONAME, RTLD_NOW | RTLD_LOCAL);
+    static void* const h = planta::al_usarla::Abrir(PLANTA_QRENCODE_SONAME);
     return h;
-}
-
-template <class F>
-F funcion(const char* nombre) {
-    void* h = biblioteca();
-    return h ? reinterpret_cast<F>(dlsym(h, nombre)) : nullptr;
 }
 
 }  // namespace
@@ -29,14 +24,14 @@ F funcion(const char* nombre) {
 extern "C" {
 
 QRcode* QRcode_encodeData(int size, const unsigned char* data, int version, QRecLevel level) {
-    static const auto f = funcion<decltype(&::QRcode_encodeData)>("QRcode_encodeData");
+    PLANTA_AL_USARLA(biblioteca, QRcode_encodeData);
     if (f) return f(size, data, version, level);
     errno = ENOSYS;
     return nullptr;
 }
 
 void QRcode_free(QRcode* qrcode) {
-    static const auto f = funcion<decltype(&::QRcode_free)>("QRcode_free");
+    PLANTA_AL_USARLA(biblioteca, QRcode_free);
     if (f) f(qrcode);
 }
 

@@ -5,7 +5,7 @@
 #include "output/imprimir_por_tipo.h"
 #include "output/impresor_programa.h"
 #include "output/notas_pedido_categoria.h"
-#include "platform/report/impresor_qt.h"
+#include "tests/output/impresor_qt_salidas.h"
 #include "schema/schema.h"
 #include "tests/output/salida_fixture.h"
 
@@ -117,26 +117,6 @@ TEST_F(NotaPorCategorias, UnTipoRellenoNoImprimePorCategorias) {
     EXPECT_EQ(impresor.impresos.size(), 1u);
 }
 
-// The Qt printer keeping every document it printed.
-class ImpresorQtConSalidas : public report::ImpresorQt {
-public:
-    std::vector<report::SalidaReporte> salidas;
-
-protected:
-    void imprimir(const report::PedidoReporte& p, const QList<report::AsignacionFormula>& f) override {
-        ImpresorQt::imprimir(p, f);
-        salidas.push_back(UltimaSalida());
-    }
-};
-
-// The non-blank detail lines of a printed document, blanks folded.
-QStringList detalle(const report::SalidaReporte& s) {
-    QStringList r;
-    for (const report::Pagina& p : s.documento.paginas)
-        for (const report::Linea& l : p.lineas)
-            if (l.seccion == QLatin1String("detalle") && !l.texto().trimmed().isEmpty()) r << l.texto().simplified();
-    return r;
-}
 
 TEST_F(NotaPorCategorias, ElDocumentoDeUnaDivisionTraeSoloSusArticulos) {
     exec(QStringLiteral("DELETE FROM TA_CONFIGURACION WHERE CLAVE <> 'NPS_IMPRESION_COCINA' AND CLAVE <> 'CONDIVAEMPRESA'"));
@@ -160,8 +140,8 @@ TEST_F(NotaPorCategorias, ElDocumentoDeUnaDivisionTraeSoloSusArticulos) {
     imprimir(QStringLiteral("NP"), 0);
 
     ASSERT_EQ(qt.salidas.size(), 2u);
-    EXPECT_EQ(detalle(qt.salidas[0]), (QStringList{"A1 Asado", "A2 Ensalada", "A3 Vino"}));
-    EXPECT_EQ(detalle(qt.salidas[1]), (QStringList{"A1 Asado", "A2 Ensalada"}));
+    EXPECT_EQ(DetalleImpreso(qt.salidas[0]), (QStringList{"A1 Asado", "A2 Ensalada", "A3 Vino"}));
+    EXPECT_EQ(DetalleImpreso(qt.salidas[1]), (QStringList{"A1 Asado", "A2 Ensalada"}));
 }
 
 TEST_F(NotaPorCategorias, DeLaTablaDeTrabajoAlDocumentoDeCadaDivision) {
@@ -178,7 +158,7 @@ TEST_F(NotaPorCategorias, DeLaTablaDeTrabajoAlDocumentoDeCadaDivision) {
     EXPECT_TRUE(op.boxes.empty()) << op.boxes.front().prompt.toStdString();
     ASSERT_EQ(qt.salidas.size(), 2u);
     auto articulos = [](const report::SalidaReporte& s) {
-        return detalle(s).filter(QRegularExpression(QStringLiteral("^A\\d ")));
+        return DetalleImpreso(s).filter(QRegularExpression(QStringLiteral("^A\\d ")));
     };
     EXPECT_EQ(articulos(qt.salidas[0]), (QStringList{"A1 Asado 2", "A2 Ensalada 1", "A3 Vino 1", "A4 Pan 1"}));
     EXPECT_EQ(articulos(qt.salidas[1]), (QStringList{"A1 Asado 2", "A2 Ensalada 1"}));  // the kitchen's split

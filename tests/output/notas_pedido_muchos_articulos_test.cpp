@@ -2,32 +2,18 @@
 // selection names every article, and the document still prints whole.
 #include "output/imprimir_comprobante.h"
 #include "output/impresor_programa.h"
-#include "platform/report/impresor_qt.h"
 #include "schema/schema.h"
+#include "tests/output/impresor_qt_salidas.h"
 #include "tests/output/salida_fixture.h"
+
+#include <QRegularExpression>
 
 #include <vector>
 
 namespace {
 
-// The Qt printer keeping every document it printed.
-class ImpresorQtConSalidas : public report::ImpresorQt {
-public:
-    std::vector<report::SalidaReporte> salidas;
-
-protected:
-    void imprimir(const report::PedidoReporte& p, const QList<report::AsignacionFormula>& f) override {
-        ImpresorQt::imprimir(p, f);
-        salidas.push_back(UltimaSalida());
-    }
-};
-
 QStringList articulosImpresos(const report::SalidaReporte& s) {
-    QStringList r;
-    for (const report::Pagina& p : s.documento.paginas)
-        for (const report::Linea& l : p.lineas)
-            if (l.seccion == QLatin1String("detalle") && l.texto().startsWith(QLatin1Char('A'))) r << l.texto().simplified();
-    return r;
+    return DetalleImpreso(s).filter(QRegularExpression(QStringLiteral("^A")));
 }
 
 using NotaDeMuchosArticulos = SalidaTest;
