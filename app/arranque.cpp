@@ -75,7 +75,9 @@ private:
 };
 
 // Watches the application's paint events until a window other than the
-// progress banner is painted, then sets the icon once that paint is over.
+// progress banner is painted, then sets the icon once that paint is over and
+// the work the paint queued has run: reading the picture waits behind
+// whatever the first window's paint left to do.
 class IconoTrasPintar : public QObject {
 public:
     explicit IconoTrasPintar(QString archivo) : archivo_(std::move(archivo)) {}
@@ -86,8 +88,10 @@ protected:
         if (qobject_cast<Lbf_CtrlDisplay*>(static_cast<QWidget*>(obj)->window())) return false;
         QCoreApplication::instance()->removeEventFilter(this);
         QTimer::singleShot(0, this, [this] {
-            poner();
-            deleteLater();
+            QTimer::singleShot(0, this, [this] {
+                poner();
+                deleteLater();
+            });
         });
         return false;
     }
@@ -151,7 +155,13 @@ std::unique_ptr<frmListadoArchivos> Arrancar(QStringList argumentos, const QStri
     }
 
     if (antesDeLaVentana) antesDeLaVentana();
+    // The session starts before the scanner window is built: a start that
+    // asks for the connection or the login shows that dialog first, and the
+    // window is built only for a session that goes on. The load handler then
+    // runs the rest of its steps as before.
+    frmListadoArchivos::IniciarSistema();
     auto ventana = std::make_unique<frmListadoArchivos>();
+    ventana->inicioSistema = nullptr;
     ventana->Form_Load();
     return ventana;
 }

@@ -25,10 +25,11 @@ void PonerIconoTrasPrimeraVentana(const QString& archivo);
 // the program name). "--demo" first builds (or refreshes) the demo
 // installation in the program folder. When no start-up arguments are left
 // and the program folder holds the INI file, the connection its workstation
-// section names is handed to start-up as the command line. Returns nothing
-// when the demo cannot be prepared (the operator has been told); start-up
-// itself ends the program when it cannot go on. `antesDeLaVentana`, when
-// given, runs just before the window is built: the work before it (settings,
-// demo, INI file) measures no text.
+// section names is handed to start-up as the command line. Start-up (banner,
+// connection, login, access log) runs before the window is built, then the
+// window's load handler does the rest. Returns nothing when the demo cannot
+// be prepared (the operator has been told); start-up itself ends the program
+// when it cannot go on. `antesDeLaVentana`, when given, runs just before
+// start-up: the work before it (settings, demo, INI file) measures no text.
 std::unique_ptr<frmListadoArchivos> Arrancar(QStringList argumentos, const QString& carpetaEjecutable,
                                              const std::function<void()>& antesDeLaVentana = {});

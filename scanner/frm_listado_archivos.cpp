@@ -20,6 +20,7 @@
 #include <QScreen>
 #include <QStyle>
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -29,22 +30,49 @@ QRect twips(int left, int top, int width, int height) {
 
 int aTwips(int pixeles) { return pixeles * 15; }
 
-// A caption wider than its button is shown in a smaller font (down to 6 pt),
-// so the button keeps its place and size and its caption stays readable.
-void ajustarTextoBoton(QPushButton* boton) {
-    QFont fuente = boton->parentWidget() ? boton->parentWidget()->font() : boton->font();
-    auto necesario = [&](const QFont& f) {
-        const QStyle* st = boton->style();
-        const int margen = st->pixelMetric(QStyle::PM_ButtonMargin, nullptr, boton) +
-                           2 * st->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, boton) + 4;
-        return QFontMetrics(f).size(Qt::TextShowMnemonic, boton->text()).width() + margen;
-    };
-    while (necesario(fuente) > boton->width() && fuente.pointSizeF() > 6.0)
-        fuente.setPointSizeF(fuente.pointSizeF() - 0.5);
-    boton->setFont(fuente);
-}
-
 }  // namespace
+
+// The button keeps its place and size and its caption stays readable. The
+// caption gets the first size that fits going down from the window's font.
+// Each size measured loads a font of its own, so the search starts where the
+// first measure points (the caption's width grows with the size) and steps
+// from there to that same size.
+void AjustarTextoBoton(QPushButton* boton) {
+    const QFont fuente = boton->parentWidget() ? boton->parentWidget()->font() : boton->font();
+    const QStyle* st = boton->style();
+    const int margen = st->pixelMetric(QStyle::PM_ButtonMargin, nullptr, boton) +
+                       2 * st->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, boton) + 4;
+    const qreal inicial = fuente.pointSizeF();
+    auto conPaso = [&](int paso) {
+        QFont f = fuente;
+        if (paso > 0) f.setPointSizeF(inicial - 0.5 * paso);
+        return f;
+    };
+    auto necesario = [&](int paso) {
+        return QFontMetrics(conPaso(paso)).size(Qt::TextShowMnemonic, boton->text()).width() + margen;
+    };
+    auto cabe = [&](int paso) { return necesario(paso) <= boton->width(); };
+    int ultimo = 0;  // the last size tried: the first at or below 6 pt
+    while (inicial - 0.5 * ultimo > 6.0) ++ultimo;
+
+    const int primero = necesario(0);
+    if (primero <= boton->width() || ultimo == 0) {
+        boton->setFont(fuente);
+        return;
+    }
+    int paso = ultimo;
+    const int texto = primero - margen, libre = boton->width() - margen;
+    if (texto > 0 && libre > 0) {
+        const qreal estimado = inicial * libre / texto;
+        paso = std::clamp(int(std::ceil((inicial - estimado) / 0.5)), 1, ultimo);
+    }
+    if (cabe(paso)) {
+        while (paso > 1 && cabe(paso - 1)) --paso;
+    } else {
+        while (paso < ultimo && !cabe(paso)) ++paso;
+    }
+    boton->setFont(conPaso(paso));
+}
 
 frmListadoArchivos::frmListadoArchivos(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("frmListadoArchivos"));
@@ -78,7 +106,7 @@ frmListadoArchivos::frmListadoArchivos(QWidget* parent) : QWidget(parent) {
     negrita.setBold(true);
     lblTot->setFont(negrita);
     SkinFramework1 = new SkinFramework(this);
-    for (QPushButton* b : {cmdSalir, cmdExportar, cmdRecargar, CmdVer}) ajustarTextoBoton(b);
+    for (QPushButton* b : {cmdSalir, cmdExportar, cmdRecargar, CmdVer}) AjustarTextoBoton(b);
 
     const QList<QWidget*> orden = {txtRuta, cmdSalir, cmdExportar, lstArchivos, lstListado, cmdRecargar, CmdVer};
     for (int i = 1; i < orden.size(); ++i) setTabOrder(orden[i - 1], orden[i]);
@@ -92,11 +120,13 @@ frmListadoArchivos::frmListadoArchivos(QWidget* parent) : QWidget(parent) {
     connect(lstArchivos, &ListView::ColumnClick, this, [this](int c) { lstArchivos_ColumnClick(c); });
     connect(lstListado, &ListView::ColumnClick, this, [this](int c) { lstListado_ColumnClick(c); });
 
-    inicioSistema = [] {
-        QString cadenaConexion;
-        InicioSistema(false, QString(), cadenaConexion, 3);
-    };
+    inicioSistema = &frmListadoArchivos::IniciarSistema;
     actualizarVerRemito();
+}
+
+void frmListadoArchivos::IniciarSistema() {
+    QString cadenaConexion;
+    InicioSistema(false, QString(), cadenaConexion, 3);
 }
 
 void frmListadoArchivos::actualizarVerRemito() { CmdVer->setEnabled(impresorComprobantes() != nullptr); }
@@ -131,7 +161,7 @@ void frmListadoArchivos::Form_Load() {
     if (inicioSistema) inicioSistema();                                          // 1
     actualizarVerRemito();
     CargarSkin(this);                                                            // 2
-    for (QPushButton* b : {cmdSalir, cmdExportar, cmdRecargar, CmdVer}) ajustarTextoBoton(b);
+    for (QPushButton* b : {cmdSalir, cmdExportar, cmdRecargar, CmdVer}) AjustarTextoBoton(b);
     ConfigList();                                                                // 3
     txtRuta->setText(Cfg(QStringLiteral("RutaArchivosScaners"), QString(), QStringLiteral("DATOS")));  // 4
     GeneraTxt_TransmisionesCodigos();                                            // 5

@@ -19,6 +19,10 @@ class QLineEdit;
 class QPushButton;
 class SkinFramework;
 
+// Fits the caption of `boton` to its width: when it is wider, the window's
+// font is made smaller in steps of half a point (down to 6 pt) until it fits.
+void AjustarTextoBoton(QPushButton* boton);
+
 class frmListadoArchivos : public QWidget {
     Q_OBJECT
 public:
@@ -56,9 +60,12 @@ public:
     void CmdVer_Click();
     void cmdSalir_Click();
 
-    // The shared start-up the load handler runs first; the program's own by
-    // default, replaced by tests.
+    // The shared start-up the load handler runs first; the program's own
+    // (IniciarSistema) by default, replaced by tests, left empty when the
+    // session was started before the window was built.
     std::function<void()> inicioSistema;
+    // The program's own start-up: connection, login and access log.
+    static void IniciarSistema();
 
     bool ocupado() const { return ocupado_; }
     std::int32_t archivoElegido() const { return elegido_; }

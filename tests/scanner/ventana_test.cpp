@@ -179,6 +179,45 @@ INSTANTIATE_TEST_SUITE_P(Casos, NumeroRemito,
                                            CasoNumero{" 00100000012R", false}, CasoNumero{"800", false},
                                            CasoNumero{"", false}));
 
+// A caption wider than its button gets the first size that fits going down
+// from the window's font in half points (6 pt at the least): the size found
+// is the one the plain walk down finds, at every width, for fonts on and off
+// the half-point grid.
+struct CasoBoton {
+    const char* texto;
+    double puntos;
+};
+
+void PrintTo(const CasoBoton& c, std::ostream* os) { *os << '"' << c.texto << "\" at " << c.puntos << " pt"; }
+
+class AjusteBoton : public ::testing::TestWithParam<CasoBoton> {};
+
+TEST_P(AjusteBoton, ElPrimerTamanoQueCabeBajandoDeAMedioPunto) {
+    qtApp();
+    QWidget ventana;
+    QFont fuente = ventana.font();
+    fuente.setPointSizeF(GetParam().puntos);
+    ventana.setFont(fuente);
+    auto* boton = new QPushButton(QString::fromUtf8(GetParam().texto), &ventana);
+    const QStyle* st = boton->style();
+    const int margen = st->pixelMetric(QStyle::PM_ButtonMargin, nullptr, boton) +
+                       2 * st->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, boton) + 4;
+    for (int ancho = 8; ancho <= 160; ancho += 3) {
+        boton->resize(ancho, 25);
+        QFont paso = fuente;
+        while (QFontMetrics(paso).size(Qt::TextShowMnemonic, boton->text()).width() + margen > ancho &&
+               paso.pointSizeF() > 6.0)
+            paso.setPointSizeF(paso.pointSizeF() - 0.5);
+        AjustarTextoBoton(boton);
+        EXPECT_EQ(boton->font().pointSizeF(), paso.pointSizeF()) << "width " << ancho;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, AjusteBoton,
+                         ::testing::Values(CasoBoton{"&Exportar a excel", 8.25}, CasoBoton{"&Salir", 9.0},
+                                           CasoBoton{"&Ver Remito", 12.0}, CasoBoton{"Señal de café", 6.25},
+                                           CasoBoton{"", 9.0}));
+
 TEST_F(VentanaTest, SinCarpetaConfiguradaYCarpetaGuardadaAlSalirDelCuadro) {
     exec(QStringLiteral("delete from TA_CONFIGURACION"));
     exec(QStringLiteral("insert into mv_transmisionescodigos (Zona, Codigo, fechahora) values ('Norte', 'R1', '2024-01-01')"));
