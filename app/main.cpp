@@ -60,6 +60,14 @@ int main(int argc, char* argv[]) {
     VigilarAperturaPantalla(entorno.value(QStringLiteral("DISPLAY"), entorno.value(QStringLiteral("WAYLAND_DISPLAY"))));
     QApplication app(argc, argv);
     TerminarVigilanciaPantalla();
+    // The thread is over before the application object goes.
+    struct AlSalir {
+        LecturaFuentes& fuentes;
+        ~AlSalir() { fuentes.Terminar(); }
+    } alSalir{fuentes};
+    // The families the banner, the connection dialog and the scanner window
+    // name; the system may have none of them.
+    fuentes.Preparar({QStringLiteral("MS Sans Serif"), QStringLiteral("Tahoma")});
     CargarTraducciones(app);
     PonerIconoTrasPrimeraVentana(QCoreApplication::applicationDirPath() + QStringLiteral("/planta.png"));
 

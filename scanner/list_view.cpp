@@ -315,11 +315,29 @@ ListView::ListView(QWidget* parent) : QTreeView(parent) {
 }
 
 int ListView::anchoMinimo(int column0) const {
+    const ColumnHeader& columna = model_.Column(column0 + 1);
+    MinimoMedido medida{columna.Text,
+                        columna.tipo,
+                        header()->isSectionHidden(column0),
+                        header()->isSortIndicatorShown(),
+                        header()->sortIndicatorSection() == column0,
+                        header()->sortIndicatorOrder(),
+                        header()->minimumSectionSize(),
+                        header()->maximumSectionSize(),
+                        header()->font(),
+                        font(),
+                        header()->style(),
+                        0};
+    if (minimos_.size() <= size_t(column0)) minimos_.resize(size_t(column0) + 1);
+    std::optional<MinimoMedido>& guardada = minimos_[size_t(column0)];
+    if (guardada && guardada->mismo(medida)) return guardada->ancho;
     // Room for the text inside a cell: the item's margins and the focus frame.
     const int margen = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 6;
     int minimo = header()->sectionSizeHint(column0);  // text, margins and the sort arrow
-    if (model_.Column(column0 + 1).tipo == ColumnHeader::Tipo::Fecha)
+    if (columna.tipo == ColumnHeader::Tipo::Fecha)
         minimo = std::max(minimo, qCeil(QFontMetricsF(font()).horizontalAdvance(kFechaHoraMuestra)) + margen);
+    medida.ancho = minimo;
+    guardada = std::move(medida);
     return minimo;
 }
 
@@ -435,7 +453,10 @@ void ListView::keyPressEvent(QKeyEvent* e) {
 
 void ListView::changeEvent(QEvent* e) {
     QTreeView::changeEvent(e);
-    if (e->type() == QEvent::FontChange || e->type() == QEvent::StyleChange) aplicarAnchos();
+    if (e->type() == QEvent::FontChange || e->type() == QEvent::StyleChange) {
+        minimos_.clear();  // a style sheet may change the header's metrics under the same style
+        aplicarAnchos();
+    }
 }
 
 void ListView::resizeEvent(QResizeEvent* e) {

@@ -18,10 +18,12 @@
 #include <QAbstractTableModel>
 #include <QColor>
 #include <QDateTime>
+#include <QFont>
 #include <QString>
 #include <QStringList>
 #include <QTreeView>
 #include <QVariant>
+#include <optional>
 #include <vector>
 
 struct ColumnHeader {
@@ -177,6 +179,25 @@ private:
     // The narrowest a visible column (0-based) may be: its header, and a date
     // and time for a date column.
     int anchoMinimo(int column0) const;
+    // What a column's narrowest width was measured from, and the width: a
+    // column keeps its measure while none of these changes (columns added
+    // one by one measure the earlier ones once).
+    struct MinimoMedido {
+        QString texto;
+        ColumnHeader::Tipo tipo;
+        bool oculta, indicador, ordenada;
+        Qt::SortOrder orden;
+        int minimoSeccion, maximoSeccion;
+        QFont fuenteCabecera, fuente;
+        const QStyle* estilo;
+        int ancho;
+        bool mismo(const MinimoMedido& o) const {
+            return texto == o.texto && tipo == o.tipo && oculta == o.oculta && indicador == o.indicador &&
+                   ordenada == o.ordenada && orden == o.orden && minimoSeccion == o.minimoSeccion && maximoSeccion == o.maximoSeccion &&
+                   fuenteCabecera == o.fuenteCabecera && fuente == o.fuente && estilo == o.estilo;
+        }
+    };
+    mutable std::vector<std::optional<MinimoMedido>> minimos_;
     // The widest value of each column, in pixels: every cell of a short list;
     // of a long one, the cells whose texts are among the longest.
     std::vector<int> anchosContenido() const;

@@ -138,7 +138,7 @@ void SqliteEngine::openHandle(const QString& path, const QString& name) {
     sqlite3_exec(db_, "PRAGMA foreign_keys = ON; PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL;", nullptr, nullptr, nullptr);
     walOnly_ = journalIsWal("main");
     try {
-        refreshSchema();
+        refreshSchema(true);
     } catch (const Failure&) {
         // a database whose schema cannot be read still opens; its statements will report it
     }

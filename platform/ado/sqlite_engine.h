@@ -122,8 +122,9 @@ private:
     // Length checks are made for a table just before the first statement
     // that writes it is compiled: the authorizer notes the tables a statement
     // writes while it compiles. refreshLengthChecks drops them all, to be
-    // made again as tables are written.
-    void refreshLengthChecks();
+    // made again as tables are written. A handle just opened has none: its
+    // temporary schema is empty, and is not read.
+    void refreshLengthChecks(bool freshHandle = false);
     void addLengthChecks(const std::string& schema, const std::string& table);
     // After a transaction that made or dropped checks rolled back: the
     // checks and the statements compiled with them are made again.
@@ -138,7 +139,7 @@ private:
     // built (s was prepared again by the engine and the versions moved).
     bool schemaMovedBy(sqlite3_stmt* s);
     // Caches emptied and length checks rebuilt for the schema as it is now.
-    void refreshSchema();
+    void refreshSchema(bool freshHandle = false);
 
     sqlite3* db_ = nullptr;
     QString folder_, dbName_;

@@ -19,9 +19,9 @@ using sqlite::qtext;
 // the first statement that writes it is compiled, so a connection that
 // writes two tables does not build checks for all of them; a schema change
 // drops them all, to be made again as tables are written.
-void SqliteEngine::refreshLengthChecks() {
+void SqliteEngine::refreshLengthChecks(bool freshHandle) {
     std::vector<std::string> drop;
-    {
+    if (!freshHandle) {
         sqlite3_stmt* s = prepare("SELECT name FROM temp.sqlite_master WHERE type = 'trigger' AND substr(name, 1, 11) = 'planta_len_'");
         while (sqlite3_step(s) == SQLITE_ROW) drop.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)));
         sqlite3_finalize(s);
@@ -140,11 +140,11 @@ bool SqliteEngine::schemaMovedBy(sqlite3_stmt* s) {
     return schemaVersions() != schemaSeen_;
 }
 
-void SqliteEngine::refreshSchema() {
+void SqliteEngine::refreshSchema(bool freshHandle) {
     clearCaches();
     schemaMoved_ = false;
     schemaSeen_ = schemaVersions();
-    refreshLengthChecks();
+    refreshLengthChecks(freshHandle);
 }
 
 std::vector<TableEntry> SqliteEngine::tables() {

@@ -4,6 +4,7 @@
 
 #include <QBrush>
 #include <QFontMetrics>
+#include <QHeaderView>
 #include <QtMath>
 #include <gtest/gtest.h>
 #include <random>
@@ -152,6 +153,37 @@ TEST(ListaTest, AjusteAlContenidoEnUnaListaLarga) {
     m.ClearItems();
     v.AjustarAnchosAlContenido();
     EXPECT_LT(v.columnWidth(1), fm.horizontalAdvance(largo));
+}
+
+// A narrow column is as wide as its header needs, and follows the header: a
+// new caption in the same place, a larger font, the columns laid out again.
+TEST(ListaTest, ElAnchoMinimoSigueALaCabecera) {
+    qtApp();
+    ListView v;
+    v.resize(900, 300);
+    ListViewModel& m = v.lista();
+    auto cabecera = [&](int c) { return v.header()->sectionSizeHint(c); };
+    const QString larga = QStringLiteral("Un encabezado bastante largo");
+    m.AddColumn(QStringLiteral("A"), 150);
+    m.AddColumn(larga, 150);
+    m.AddColumn(QStringLiteral("Fecha"), 150, ColumnHeader::Tipo::Fecha);
+    EXPECT_EQ(v.columnWidth(1), cabecera(1));
+    const int fecha = v.columnWidth(2);
+    EXPECT_GT(fecha, cabecera(2));  // a date and time need more than the caption
+
+    m.ClearColumns();
+    m.AddColumn(larga, 150);
+    m.AddColumn(QStringLiteral("B"), 150);
+    EXPECT_EQ(v.columnWidth(0), cabecera(0));
+    EXPECT_EQ(v.columnWidth(1), cabecera(1));
+    EXPECT_LT(v.columnWidth(1), v.columnWidth(0));
+
+    QFont grande = v.font();
+    grande.setPointSizeF(grande.pointSizeF() * 2);
+    const int antes = v.columnWidth(0);
+    v.setFont(grande);
+    EXPECT_EQ(v.columnWidth(0), cabecera(0));
+    EXPECT_GT(v.columnWidth(0), antes);
 }
 
 }  // namespace
