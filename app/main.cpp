@@ -21,7 +21,6 @@
 
 #include <QApplication>
 #include <cstdio>
-#include <malloc.h>
 
 namespace {
 
@@ -57,12 +56,6 @@ int main(int argc, char* argv[]) {
         escribir(stderr, MensajeSinSesionGrafica(QString()) + QLatin1Char('\n'));
         return 2;
     }
-    // The start allocates some megabytes in small pieces on two threads at
-    // once: the heap grows in steps of 16 MB of address space (its pages are
-    // still taken as they are first written) instead of 128 KB, so the two
-    // threads do not keep waiting on each other's changes to the address
-    // space.
-    mallopt(M_TOP_PAD, 16 * 1024 * 1024);
     LecturaFuentes fuentes;
     VigilarAperturaPantalla(entorno.value(QStringLiteral("DISPLAY"), entorno.value(QStringLiteral("WAYLAND_DISPLAY"))));
     QApplication app(argc, argv);
