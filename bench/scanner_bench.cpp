@@ -52,8 +52,10 @@ QApplication& app() {
 // Message boxes are scripted (none is expected); window events run exactly
 // as the program's own operator runs them.
 struct OperadorDelPrograma : ui::ScriptedOperator {
-    OperadorDelPrograma() { defaultBoxAnswer = ui::vbOK; }
-    void DoEvents() override { QCoreApplication::processEvents(); }
+    OperadorDelPrograma() {
+        defaultBoxAnswer = ui::vbOK;
+        runWindowEvents = true;
+    }
 };
 
 void ejecutar(sqlite3* db, const char* sql) {

@@ -204,7 +204,7 @@ rt::Variant DB_Dll::DatosTabla(const QString& Tabla, const QString& ValorBuscado
     if (EjecutarPaso([&] { abrirConsulta(rs, fuente, gCnn, ado::adOpenForwardOnly, ado::adLockReadOnly, ado::adOptionUnspecified); },
                      onError) == Paso::Salir)
         return resultado;
-    ui::DoEvents();
+    ui::DoEventsWithoutInput();  // as after any query: input stays queued
     if (!gOpenFlag) return rt::Variant();
     EjecutarPaso(
         [&] {

@@ -14,6 +14,9 @@ constexpr long kNativoRedPerdida = ado::nativeConnectionLost;
 constexpr int kLimiteIntentos = 3;
 // Window events run after a query at most this often (ms): the window stays
 // responsive through a long run of queries without pumping events each time.
+// The operator's input stays queued meanwhile: a query may run inside the
+// handling of a click or a key, whose own press must be done before the next
+// input is handled (the progress banner is what lets a cancel click through).
 constexpr qint64 kIntervaloEventos = 20;
 }  // namespace
 
@@ -68,7 +71,7 @@ void DB_Dll::AbrirRecordset(Ref<QString> SentenciaSQL, ado::Recordset& LRCS, ado
 
 void DB_Dll::eventosTrasConsulta() {
     if (!eventos_.isValid() || eventos_.elapsed() >= kIntervaloEventos) {
-        ui::DoEvents();
+        ui::DoEventsWithoutInput();
         eventos_.start();
     }
 }

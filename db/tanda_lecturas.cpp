@@ -39,6 +39,10 @@ public:
         Aparte a(*this);
         anterior_.DoEvents();
     }
+    void DoEventsWithoutInput() override {
+        Aparte a(*this);
+        anterior_.DoEventsWithoutInput();
+    }
     QDateTime Now() override { return anterior_.Now(); }
 
     ui::Operator& anterior() { return anterior_; }

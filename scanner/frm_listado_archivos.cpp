@@ -210,8 +210,20 @@ void frmListadoArchivos::Form_Resize() {
 }
 
 bool frmListadoArchivos::eventFilter(QObject* obj, QEvent* e) {
-    if (obj == txtRuta && e->type() == QEvent::FocusOut) txtRuta_LostFocus();
+    // The focus leaves the box inside the handling of the click or key that
+    // moved it; the folder is saved once that is over, so that the press is
+    // done before the save reaches the database.
+    if (obj == txtRuta && e->type() == QEvent::FocusOut && !rutaPorGrabar_) {
+        rutaPorGrabar_ = true;
+        QMetaObject::invokeMethod(this, [this] { grabarRutaPendiente(); }, Qt::QueuedConnection);
+    }
     return QWidget::eventFilter(obj, e);
+}
+
+void frmListadoArchivos::grabarRutaPendiente() {
+    if (!rutaPorGrabar_) return;
+    rutaPorGrabar_ = false;
+    txtRuta_LostFocus();
 }
 
 void frmListadoArchivos::txtRuta_LostFocus() {
@@ -220,6 +232,7 @@ void frmListadoArchivos::txtRuta_LostFocus() {
 }
 
 void frmListadoArchivos::cmdRecargar_Click() {
+    grabarRutaPendiente();  // the zone files go to the folder typed just before
     if (!tomar()) return;
     Ocupado ocupado(*this);
     GeneraTxt_TransmisionesCodigos();
@@ -290,4 +303,7 @@ void frmListadoArchivos::CmdVer_Click() {
     }
 }
 
-void frmListadoArchivos::cmdSalir_Click() { ui::EndProgram(0); }
+void frmListadoArchivos::cmdSalir_Click() {
+    grabarRutaPendiente();
+    ui::EndProgram(0);
+}

@@ -102,6 +102,10 @@ private:
     void CargarRegistro(VistaPreparada& vista, const QString& letra, std::int32_t id);
     void VerificaRegistro(VistaPreparada& vista, std::int32_t id, int fila);
 
+    // Saves the folder box when it lost the focus and was not saved since.
+    void grabarRutaPendiente();
+
     std::int32_t elegido_ = 0;  // file row loaded last (1-based), 0 = none
     bool ocupado_ = false;
+    bool rutaPorGrabar_ = false;  // the folder box lost the focus, its save is pending
 };

@@ -3,7 +3,7 @@
 set -euo pipefail
 PACKAGES=(
   build-essential cmake ninja-build pkg-config ccache
-  qt6-base-dev libqt6sql6-sqlite libqt6sql6-odbc qt6-serialport-dev libqt6serialport6
+  qt6-base-dev qt6-base-private-dev libqt6sql6-sqlite libqt6sql6-odbc qt6-serialport-dev libqt6serialport6
   libgl-dev
   unixodbc-dev tdsodbc libsqlite3-dev sqlite3
   libqrencode-dev libxlsxwriter-dev libsodium-dev

@@ -48,6 +48,11 @@ public:
     [[noreturn]] virtual void EndProgram(int code) = 0;
     // Lets pending window events run (the language's DoEvents).
     virtual void DoEvents() = 0;
+    // Lets pending window events run but keeps the operator's input (mouse,
+    // keys, wheel) queued for later, in order: what a routine pumps while it
+    // may be running inside the handling of a click or a key, so that no
+    // input event is handled inside another.
+    virtual void DoEventsWithoutInput() = 0;
     virtual QDateTime Now() = 0;
 };
 
@@ -62,7 +67,12 @@ QString InputBox(const QString& prompt, const QString& title = QString(), const 
 QString PasswordBox(const QString& prompt, const QString& title = QString());
 [[noreturn]] void EndProgram(int code = 0);
 void DoEvents();
+void DoEventsWithoutInput();
 QDateTime Now();
+
+// The program's own operator (real dialogs, real window events), whichever
+// operator is installed; a test's operator may hand its event pumping to it.
+Operator& qtOperator();
 
 // The title message boxes show when none is given (the program's name).
 QString programTitle();

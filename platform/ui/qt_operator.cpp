@@ -96,6 +96,10 @@ public:
         if (QCoreApplication::instance()) QCoreApplication::processEvents();
     }
 
+    void DoEventsWithoutInput() override {
+        if (QCoreApplication::instance()) QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+
     QDateTime Now() override { return QDateTime::currentDateTime(); }
 };
 
@@ -105,6 +109,7 @@ Operator* g_current = nullptr;
 }  // namespace
 
 Operator& current() { return g_current ? *g_current : g_qt; }
+Operator& qtOperator() { return g_qt; }
 void install(Operator* op) { g_current = op; }
 
 int MsgBox(const QString& prompt, int style, const QString& title) { return current().MsgBox(prompt, style, title); }
@@ -117,6 +122,7 @@ void EndProgram(int code) {
     std::abort();  // an operator that returns from EndProgram is a bug
 }
 void DoEvents() { current().DoEvents(); }
+void DoEventsWithoutInput() { current().DoEventsWithoutInput(); }
 QDateTime Now() { return current().Now(); }
 
 QString programTitle() { return g_title.isEmpty() ? QCoreApplication::applicationName() : g_title; }

@@ -41,7 +41,13 @@ void ScriptedOperator::EndProgram(int code) { throw ProgramEnded(code); }
 
 void ScriptedOperator::DoEvents() {
     ++doEventsCalls;
+    if (runWindowEvents) qtOperator().DoEvents();
     if (onDoEvents) onDoEvents();
+}
+
+void ScriptedOperator::DoEventsWithoutInput() {
+    ++doEventsWithoutInputCalls;
+    if (runWindowEvents) qtOperator().DoEventsWithoutInput();
 }
 
 QDateTime ScriptedOperator::Now() { return fixedNow.isValid() ? fixedNow : QDateTime::currentDateTime(); }

@@ -45,12 +45,16 @@ public:
     int defaultBoxAnswer = 0;
     // Called on every DoEvents (tests use it to click during a long run).
     std::function<void()> onDoEvents;
+    // When set, DoEvents and DoEventsWithoutInput also let the pending window
+    // events run, as the program's own operator does.
+    bool runWindowEvents = false;
     QDateTime fixedNow;  // when valid, Now() returns it
 
     std::vector<AskedBox> boxes;
     std::vector<AskedInput> inputs;
     std::vector<AskedFile> files;
     int doEventsCalls = 0;
+    int doEventsWithoutInputCalls = 0;
 
     int MsgBox(const QString& prompt, int style, const QString& title) override;
     QString InputBox(const QString& prompt, const QString& title, const QString& deflt, bool masked) override;
@@ -58,6 +62,7 @@ public:
     FileChoice SaveFileDialog(const QString& title, const QString& filter, const QString& folder) override;
     [[noreturn]] void EndProgram(int code) override;
     void DoEvents() override;
+    void DoEventsWithoutInput() override;
     QDateTime Now() override;
 };
 

@@ -91,7 +91,7 @@ TEST(Busquedas, ResultadosSobreLaBase) {
               QStringLiteral("1"));
     EXPECT_EQ(tipo, rt::Variant(8));
     EXPECT_TRUE(c.op.boxes.empty());
-    EXPECT_GT(c.op.doEventsCalls, 0);
+    EXPECT_GT(c.op.doEventsWithoutInputCalls, 0);
 }
 
 TEST(Busquedas, FechaDeDatosTablaLaLeeElMotor) {

@@ -61,7 +61,7 @@ TEST(ReconexionAbrirRecordset, ReaperturaInmediataPasaPorLaCajaDeErrores) {
     c.db.AbrirRecordset(QStringLiteral("SELECT * FROM TA_USUARIOS"), rs);
     ASSERT_EQ(c.op.boxes.size(), 1u);
     EXPECT_TRUE(c.op.boxes[0].title.contains(QStringLiteral(" - AbrirRecordset Aviso al operador!!! - 5 ")));
-    EXPECT_EQ(c.op.doEventsCalls, 1);
+    EXPECT_EQ(c.op.doEventsWithoutInputCalls, 1);
 }
 
 class ReconexionEjecuta : public ::testing::TestWithParam<CasoReconexion> {};

@@ -36,6 +36,10 @@ struct OperadorQueMira : ui::ScriptedOperator {
         if (alPreguntar) alPreguntar();
         ScriptedOperator::DoEvents();
     }
+    void DoEventsWithoutInput() override {
+        if (alPreguntar) alPreguntar();
+        ScriptedOperator::DoEventsWithoutInput();
+    }
 };
 
 struct Base {
@@ -100,6 +104,7 @@ INSTANTIATE_TEST_SUITE_P(
                          ui::InputBox(QStringLiteral("?"));
                      }},
         Interrupcion{"eventos_de_ventana", [](Base&) { ui::DoEvents(); }},
+        Interrupcion{"eventos_sin_entrada", [](Base&) { ui::DoEventsWithoutInput(); }},
         // A query that fails: the database class's error box, answered Ignore.
         Interrupcion{"caja_de_error", [](Base& b) {
                          b.op.boxAnswers = {ui::vbIgnore};
