@@ -1,5 +1,6 @@
 #include "db/db_dll.h"
 
+#include "db/falla_base.h"
 #include "db/oracle_dialect.h"
 #include "db/oracle_script.h"
 #include "db/session_user.h"
@@ -36,6 +37,8 @@ DB_Dll& gDBConsulta() {
 bool DB_Dll::EsOracle() const { return gCnn.State() == ado::adStateOpen && gCnn.platform() == ado::Platform::Oracle; }
 
 // ---- engine seams ---------------------------------------------------------------
+// A statement of an action that a fault of the database stopped fails at
+// once with that fault (falla_base.h).
 
 void DB_Dll::abrirConexion(const QString& connString, const QString& user, const QString& password) {
     gCnn.Open(connString, user, password, ado::adOptionUnspecified);
@@ -43,15 +46,18 @@ void DB_Dll::abrirConexion(const QString& connString, const QString& user, const
 
 void DB_Dll::abrirConsulta(ado::Recordset& rs, const QString& source, ado::Connection& conn, long cursorType,
                            long lockType, long options) {
+    db::ExigirAccionEnCurso(conn);
     rs.Open(source, conn, cursorType, lockType, options);
 }
 
 ado::Recordset DB_Dll::ejecutar(const QString& sql, long* recordsAffected) {
+    db::ExigirAccionEnCurso(gCnn);
     return gCnn.Execute(sql, recordsAffected, ado::adOptionUnspecified);
 }
 
 void DB_Dll::abrirPreparada(ado::Recordset& rs, const ado::Command& sentencia, const std::vector<rt::Variant>& valores,
                             ado::Connection& conn, long cursorType, long lockType) {
+    db::ExigirAccionEnCurso(conn);
     rs.Open(sentencia, valores, conn, cursorType, lockType);
 }
 

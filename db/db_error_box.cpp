@@ -1,6 +1,7 @@
 // The class's error box and its log line.
 #include "db/db_dll.h"
 #include "db/error_log.h"
+#include "db/falla_base.h"
 
 #include "db/session_user.h"
 #include "platform/ado/connection_string.h"
@@ -42,6 +43,9 @@ void DB_Dll::setArchivoErrores(const rt::Variant& vNewValue) { gLogErr = vNewVal
 
 short DB_Dll::TratamientoErrores(const rt::RuntimeError& CodErr, const rt::Variant& Botones, const rt::Variant& Rutina) {
     if (CodErr.Number == 0) return 0;
+    // A fault of the database ends the action after its one message; what
+    // fails after it in the same action is its consequence.
+    if (db::DetenerPorFallaDeBase(CodErr, *this) || db::AccionDetenida()) return ui::vbAbort;
     const QString mensaje = QStringLiteral("Ha ocurrido el Siguiente Error (") + QString::number(CodErr.Number) +
                             QStringLiteral(") ") + sinSecretos(CodErr.Description).trimmed();
     const QString parteRutina = Rutina.isEmpty() ? QString() : QStringLiteral(" - ") + Rutina.toString();

@@ -3,6 +3,7 @@
 #include "db/db_dll.h"
 
 #include "db/failing_step.h"
+#include "db/falla_base.h"
 #include "db/sql_literals.h"
 #include "db/sql_text.h"
 #include "platform/runtime/dates.h"
@@ -59,6 +60,7 @@ QString ExisteTexto(const QString& Tabla, const QString& Campo, const QString& l
 // is reopened and the step repeated silently twice per call; then, and for
 // every other error, the operator answers in the box.
 int DB_Dll::manejarErrorBusqueda(const rt::RuntimeError& e, ado::Connection& conn, int& contador) {
+    if (DetenerPorFallaDeBase(e, *this)) return ui::vbAbort;
     if (conn.Errors().Count() > 0 && conn.Errors().Item(0).NativeError == ado::nativeConnectionLost) {
         ReintentaConectar();
         if (!gOpenFlag) {

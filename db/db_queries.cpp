@@ -3,6 +3,7 @@
 #include "db/db_dll.h"
 
 #include "db/failing_step.h"
+#include "db/falla_base.h"
 #include "db/sql_text.h"
 #include "db/synonyms.h"
 #include "platform/ui/operator.h"
@@ -43,6 +44,7 @@ void DB_Dll::reconectarHastaAbrir(int& contador) {
 }
 
 int DB_Dll::manejarErrorConsulta(const rt::RuntimeError& e, int& contador) {
+    if (DetenerPorFallaDeBase(e, *this)) return 0;
     if ((e.Number == ado::E_FAIL_PROVIDER || e.Number == ado::adErrInvalidConnection) && gCnn.Errors().Count() > 0) {
         ReintentaConectar();
         if (!gOpenFlag) {
@@ -149,9 +151,10 @@ bool DB_Dll::EjecutaConsultaSQL(Ref<QString> SentenciaSQL, Ref<long> RecordsAffe
     for (;;) {
         try {
             return ejecutarPreparada(texto, *RecordsAffected, LRCS);
-        } catch (const rt::RuntimeError&) {
+        } catch (const rt::RuntimeError& e) {
             // A failed statement stays failed (truncation included) and its
             // error stays in gCnn.Errors() for the caller.
+            if (DetenerPorFallaDeBase(e, *this)) return false;
             if (gCnn.Errors().Count() == 0 || sqltext::Contiene(texto, QStringLiteral("TRANS"))) return false;
             if (gCnn.Errors().Item(0).NativeError != kNativoRedPerdida) return false;
             ReintentaConectar();
@@ -171,6 +174,7 @@ bool DB_Dll::EjecutaConsultaRSQL(Ref<QString> SentenciaSQL, Ref<long> RecordsAff
     try {
         return ejecutarPreparada(texto, *RecordsAffected, LRCS);
     } catch (const rt::RuntimeError& e) {
+        if (DetenerPorFallaDeBase(e, *this)) return false;
         const bool callado = e.Number == ado::E_FAIL_PROVIDER || e.Number == ado::DB_E_INTEGRITYVIOLATION ||
                              e.Number == ado::DB_E_NOTABLE || e.Number == ado::DB_E_ERRORSINCOMMAND;
         if (!callado && !sqltext::Contiene(texto, QStringLiteral("TRANS")))

@@ -2,6 +2,7 @@
 
 #include "db/db_dll.h"
 #include "db/failing_step.h"
+#include "db/falla_base.h"
 #include "db/sql_literals.h"
 #include "frame/error_dialog.h"
 #include "frame/session.h"
@@ -136,8 +137,10 @@ void Grabar(const Escritura& w, const QString& Clave, const rt::Variant& Valor, 
         cnn.CommitTrans();
         transaccion = false;
         w.base.CierraRecordset(rs);
-    } catch (const rt::RuntimeError&) {
-        // The caller is not told; the table stays as it was.
+    } catch (const rt::RuntimeError& e) {
+        // The caller is not told; the table stays as it was. A fault of the
+        // database itself ends the operator's action with its one message.
+        db::DetenerPorFallaDeBase(e, w.base);
         try {
             if (rs.State() == ado::adStateOpen && rs.EditMode() != ado::adEditNone) rs.CancelUpdate();
         } catch (const rt::RuntimeError&) {

@@ -1,5 +1,8 @@
 #include "frame/error_dialog.h"
 
+#include "db/db_dll.h"
+#include "db/falla_base.h"
+
 #include "platform/runtime/ansi.h"
 #include "platform/runtime/files.h"
 #include "platform/suite/datos_equipo.h"
@@ -23,6 +26,9 @@ QString RutaLogErrores() {
 }  // namespace errlog
 
 int MostrarErrorOperador(const rt::RuntimeError& Error, std::optional<int> Botones, const rt::Variant& Rutina) {
+    // A fault of the database ends the action after its one message; what
+    // fails after it in the same action is its consequence.
+    if (db::DetenerPorFallaDeBase(Error, gDB()) || db::AccionDetenida()) return ui::vbAbort;
     // Nothing here may fail the caller: a failing step is passed over.
     int respuesta = 0;
     QFile log;

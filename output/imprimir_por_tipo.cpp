@@ -49,6 +49,7 @@ void ImprimirPorTipoComprobante(QString& TC, QString& Comprobante, QString& Cuen
                        .arg(Documento(TC, Comprobante)));
             return;
         case ResultadoRecibo::BaseOcupada: return;  // the builder told the operator
+        case ResultadoRecibo::FallaBase: return;    // the database class told the operator
         }
         ImprimirComprobante(TC, Comprobante, QStringLiteral("0"), pago ? QStringLiteral("LiqOPG") : TC.trimmed(),
                             ordenCampos, seleccion, formulasRecibo, destino, imprimeTodos, fechaVacia, formulario,
@@ -74,6 +75,7 @@ void ImprimirPorTipoComprobante(QString& TC, QString& Comprobante, QString& Cuen
         return;
     case ResultadoComprobantes::Abandonado:   // the operator chose to cancel
     case ResultadoComprobantes::BaseOcupada:  // the builder told the operator
+    case ResultadoComprobantes::FallaBase:    // the database class told the operator
         return;
     }
     ImprimirComprobante(TC.trimmed(), Comprobante, QStringLiteral("0"), TC.trimmed(), ordenCampos, seleccion,

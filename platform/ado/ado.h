@@ -52,6 +52,11 @@ constexpr long nativeUniqueKey = 2627;
 constexpr long nativeConstraint = 547;
 constexpr long nativeTruncation = 8152;
 constexpr long nativeLockTimeout = 1222;
+// Faults of the database itself: its file (or the server's database) cannot
+// be written, its disk is full, or reading or writing it failed.
+constexpr long nativeReadOnly = 3906;
+constexpr long nativeDiskFull = 1105;
+constexpr long nativeIoError = 823;
 
 enum ObjectStateEnum { adStateClosed = 0, adStateOpen = 1 };
 enum CursorLocationEnum { adUseServer = 2, adUseClient = 3 };
@@ -107,6 +112,11 @@ public:
 private:
     std::vector<ErrorItem> items_;
 };
+
+// Whether an error is a fault of the database itself (read-only, disk full,
+// I/O error), on any engine: no later statement of the same work can succeed.
+bool isDatabaseFault(const ErrorItem& e);
+bool isDatabaseFault(const rt::RuntimeError& e);
 
 class Recordset;
 namespace detail { class Engine; struct ResultSet; }

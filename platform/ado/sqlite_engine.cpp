@@ -10,6 +10,9 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace ado::detail {
 
@@ -71,11 +74,38 @@ std::unique_ptr<SqliteEngine> SqliteEngine::openServer(ado::Errors& errors, cons
     QString file = e->findDatabaseFile(db);
     if (file.isEmpty())
         raise(errors, providerError(E_FAIL_PROVIDER, QStringLiteral("42000"), 4060,
-                                    QStringLiteral("Cannot open database \"%1\" requested by the login. The login failed. "
-                                                   "(There is no file \"%1.db\" in the folder \"%2\".)")
-                                        .arg(db, e->folder_)));
+                                    QStringLiteral("No existe la base de datos %1: falta el archivo %2/%1.db.").arg(db, e->folder_)));
+    e->checkWritable(file);
     e->openHandle(file, QFileInfo(file).completeBaseName());
     return e;
+}
+
+// The database file and its folder (where the write-ahead files are made)
+// are written for real: permission bits do not tell what this process may
+// do (an administrator writes anything, a read-only file system nobody), and
+// a file opened without write access would fail only at its first write.
+void SqliteEngine::checkWritable(const QString& file) const {
+    using sqlite::FileFault;
+    auto refuse = [&](FileFault readOnly) {
+        const int err = errno;
+        const FileFault kind = err == EACCES || err == EPERM || err == EROFS ? readOnly
+                               : err == ENOSPC || err == EDQUOT            ? FileFault::DiskFull
+                                                                            : FileFault::IoError;
+        raise(errors_, sqlite::fileFault(kind, file, qt_error_string(err)));
+    };
+    int fd = ::open(QFile::encodeName(file).constData(), O_RDWR | O_CLOEXEC);
+    if (fd < 0) refuse(FileFault::ReadOnlyFile);
+    ::close(fd);
+    QByteArray probe = QFile::encodeName(QFileInfo(file).absolutePath()) + "/.escritura-XXXXXX";
+    fd = ::mkostemp(probe.data(), O_CLOEXEC);
+    if (fd < 0) refuse(FileFault::ReadOnlyFolder);
+    // One byte written: a full disk refuses it.
+    const bool written = ::write(fd, "\n", 1) == 1;
+    const int err = errno;
+    ::close(fd);
+    ::unlink(probe.constData());
+    errno = err;
+    if (!written) refuse(FileFault::ReadOnlyFolder);
 }
 
 std::unique_ptr<SqliteEngine> SqliteEngine::openLocal(ado::Errors& errors, const QString& path) {
@@ -108,12 +138,13 @@ void SqliteEngine::openHandle(const QString& path, const QString& name) {
     // lock of its own on every call.
     int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
+        const int code = db ? sqlite3_extended_errcode(db) : rc;
         QString msg = qtext(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
         sqlite3_close(db);
-        raise(errors_, providerError(E_FAIL_PROVIDER, QStringLiteral("08001"), nativeConnectionLost,
-                                     QStringLiteral("Cannot open the database file \"%1\" (%2).").arg(path, msg)));
+        raise(errors_, sqlite::mapError(code, msg, path).front());
     }
     db_ = db;
+    file_ = path;
     dbName_ = name;
     options_.currentDatabase = name.toStdString();
     ado::sqlite::registerExtensions(db_);
@@ -135,7 +166,16 @@ void SqliteEngine::openHandle(const QString& path, const QString& name) {
         },
         this);
     setCommandTimeout(timeout_);
-    sqlite3_exec(db_, "PRAGMA foreign_keys = ON; PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL;", nullptr, nullptr, nullptr);
+    // Setting the journal reads the file: a file that cannot be read (or
+    // whose write-ahead index cannot be made) does not open.
+    if (sqlite3_exec(db_, "PRAGMA foreign_keys = ON; PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL;", nullptr,
+                     nullptr, nullptr) != SQLITE_OK) {
+        const Failure f = lastError();
+        if (isDatabaseFault(f.items.front())) {
+            closeHandle();
+            raise(errors_, f.items.front());
+        }
+    }
     walOnly_ = journalIsWal("main");
     try {
         refreshSchema(true);
@@ -195,6 +235,7 @@ void SqliteEngine::setDefaultDatabase(const QString& name) {
     if (file.isEmpty())
         raise(errors_, providerError(E_FAIL_PROVIDER, QStringLiteral("42000"), 911,
                                      QStringLiteral("Database '%1' does not exist. Make sure that the name is entered correctly.").arg(name)));
+    checkWritable(file);
     closeHandle();
     openHandle(file, QFileInfo(file).completeBaseName());
 }
@@ -208,7 +249,7 @@ void SqliteEngine::stepOrFail(sqlite3_stmt* s, int expected) const {
 }
 
 SqliteEngine::Failure SqliteEngine::lastError() const {
-    return Failure(sqlite::mapError(sqlite3_extended_errcode(db_), qtext(sqlite3_errmsg(db_))));
+    return Failure(sqlite::mapError(sqlite3_extended_errcode(db_), qtext(sqlite3_errmsg(db_)), file_));
 }
 
 sqlite3_stmt* SqliteEngine::prepare(const std::string& sql) {

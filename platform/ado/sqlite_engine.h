@@ -103,6 +103,9 @@ private:
     static bool isLockTimeout(const ErrorItem& e);
     void abandonTransaction();
     void openHandle(const QString& path, const QString& name);
+    // Raises a file fault when the database file or its folder cannot be
+    // written.
+    void checkWritable(const QString& file) const;
     void closeHandle();
     Failure lastError() const;  // the handle's last error
     [[noreturn]] void fail() const { throw lastError(); }
@@ -143,6 +146,7 @@ private:
 
     sqlite3* db_ = nullptr;
     QString folder_, dbName_;
+    QString file_;  // the main database's file, named by its faults
     bool local_ = false;
     long timeout_ = 30;
     tsql::Options options_;

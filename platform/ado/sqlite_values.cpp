@@ -2,6 +2,7 @@
 
 #include "platform/ado/datetext.h"
 
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <sqlite3.h>
 
@@ -247,7 +248,7 @@ void bindVariant(sqlite3_stmt* st, int index, const Variant& v) {
     }
 }
 
-std::vector<ErrorItem> mapError(int code, const QString& message) {
+std::vector<ErrorItem> mapError(int code, const QString& message, const QString& file) {
     auto item = [](long number, const char* state, long native, const QString& text) {
         return detail::providerError(number, QString::fromLatin1(state), native, text);
     };
@@ -295,14 +296,55 @@ std::vector<ErrorItem> mapError(int code, const QString& message) {
         return {item(DB_E_ERRORSINCOMMAND, "42000", 209, QStringLiteral("Ambiguous column name '%1'.").arg(captured("ambiguous column name: (.*)$")))};
     if (message.contains(QLatin1String("already exists")))
         return {item(DB_E_ERRORSINCOMMAND, "42S01", 2714, QStringLiteral("There is already an object named in the database (%1).").arg(message))};
-    if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
+    // Only another connection's lock makes a statement wait, up to the time-out.
+    if (primary == SQLITE_BUSY)
         return {item(DB_E_TIMEOUT, "HYT00", nativeLockTimeout, QStringLiteral("Lock request time out period exceeded."))};
-    if (primary == SQLITE_IOERR || primary == SQLITE_CANTOPEN || primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT)
-        return {item(E_FAIL_PROVIDER, "08S01", nativeConnectionLost,
-                     QStringLiteral("General network error: the database file cannot be read (%1).").arg(message))};
+    // A conflict inside this connection (a table dropped while one of its own
+    // statements reads it, a checkpoint inside its own transaction): nothing
+    // to wait for, and the transaction stays the caller's.
+    if (primary == SQLITE_LOCKED)
+        return {item(DB_E_ERRORSINCOMMAND, "HY000", 0,
+                     QStringLiteral("La base de datos %1 está en uso por otra operación de esta misma conexión (%2).")
+                         .arg(file, message))};
+    if (primary == SQLITE_FULL) return {fileFault(FileFault::DiskFull, file, message)};
+    if (primary == SQLITE_IOERR) return {fileFault(FileFault::IoError, file, message)};
+    if (primary == SQLITE_CANTOPEN) return {fileFault(FileFault::CannotOpen, file, message)};
+    if (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT) return {fileFault(FileFault::Damaged, file, message)};
     if (primary == SQLITE_READONLY)
-        return {item(E_FAIL_PROVIDER, "42000", 3906, QStringLiteral("Failed to update database because the database is read-only."))};
+        return {fileFault(code == SQLITE_READONLY_DIRECTORY || code == SQLITE_READONLY_CANTINIT ? FileFault::ReadOnlyFolder
+                                                                                                 : FileFault::ReadOnlyFile,
+                          file, message)};
     return {item(DB_E_ERRORSINCOMMAND, "42000", 0, message)};
+}
+
+ErrorItem fileFault(FileFault kind, const QString& file, const QString& detail) {
+    const QString folder = QFileInfo(file).absolutePath();
+    const QString paren = detail.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(detail);
+    auto fault = [](const char* state, long native, const QString& text) {
+        return detail::providerError(E_FAIL_PROVIDER, QString::fromLatin1(state), native, text);
+    };
+    switch (kind) {
+    case FileFault::ReadOnlyFile:
+        return fault("42000", nativeReadOnly,
+                     QStringLiteral("La base de datos %1 no se puede escribir: el archivo es de solo lectura%2.").arg(file, paren));
+    case FileFault::ReadOnlyFolder:
+        return fault("42000", nativeReadOnly,
+                     QStringLiteral("La base de datos %1 no se puede escribir: en su carpeta %2 no se pueden crear archivos%3.")
+                         .arg(file, folder, paren));
+    case FileFault::DiskFull:
+        return fault("42000", nativeDiskFull,
+                     QStringLiteral("La base de datos %1 no se puede escribir: el disco está lleno%2.").arg(file, paren));
+    case FileFault::IoError:
+        return fault("HY000", nativeIoError,
+                     QStringLiteral("La base de datos %1 no se puede leer o escribir: error de entrada/salida del disco%2.")
+                         .arg(file, paren));
+    case FileFault::CannotOpen:
+        return fault("HY000", nativeIoError, QStringLiteral("La base de datos %1 no se puede abrir%2.").arg(file, paren));
+    case FileFault::Damaged:
+        return fault("HY000", nativeIoError,
+                     QStringLiteral("La base de datos %1 está dañada o no es una base de datos%2.").arg(file, paren));
+    }
+    return fault("HY000", nativeIoError, file);
 }
 
 }  // namespace ado::sqlite

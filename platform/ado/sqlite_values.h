@@ -42,6 +42,13 @@ void bindVariant(sqlite3_stmt* st, int index, const Variant& v);
 
 // The provider errors a failed statement reports (a constraint or truncation
 // error is followed by "The statement has been terminated.", as on SQL Server).
-std::vector<ErrorItem> mapError(int extendedCode, const QString& message);
+// A fault of the database file itself names `file`, in Spanish.
+std::vector<ErrorItem> mapError(int extendedCode, const QString& message, const QString& file = QString());
+
+// What can be wrong with a database file itself. The error names the file
+// and the cause in Spanish, with SQL Server's native number for callers to
+// test (3906 read-only, 1105 disk full, 823 I/O error).
+enum class FileFault { ReadOnlyFile, ReadOnlyFolder, DiskFull, IoError, CannotOpen, Damaged };
+ErrorItem fileFault(FileFault kind, const QString& file, const QString& detail = QString());
 
 }  // namespace ado::sqlite

@@ -1,6 +1,7 @@
 #include "printtables/invoices/genera_auxiliar_comprobantes.h"
 
 #include "db/db_dll.h"
+#include "db/falla_base.h"
 #include "frame/config.h"
 #include "frame/startup_suite.h"
 #include "printtables/invoices/base_ocupada.h"
@@ -95,7 +96,9 @@ ResultadoComprobantes GeneraAuxiliarComprobantes(db::Ref<QString> TC, const QStr
         }
 
         // 7. End: the rows committed, then the item rows that could not be
-        //    written told once.
+        //    written told once. A fault of the database met by a step that
+        //    passed it over still leaves nothing to print.
+        if (db::AccionDetenida()) throw BaseConFalla{};
         imp.TerminarTransaccion();
         imp.Paso(QStringLiteral("InsertaItems"), [&] { AvisaItemsNoImpresos(imp); });
     } catch (const ImpresionCancelada&) {
@@ -104,8 +107,15 @@ ResultadoComprobantes GeneraAuxiliarComprobantes(db::Ref<QString> TC, const QStr
             imp.TerminarTransaccion();
         } catch (const BaseBloqueada&) {
             imp.DeshacerTransaccion();
+        } catch (const BaseConFalla&) {
+            imp.DeshacerTransaccion();
         }
         return ResultadoComprobantes::Abandonado;
+    } catch (const BaseConFalla&) {
+        imp.Documento = nullptr;
+        imp.DeshacerTransaccion();
+        imp.CamposSQL.clear();
+        return ResultadoComprobantes::FallaBase;
     } catch (const BaseBloqueada&) {
         imp.Documento = nullptr;
         imp.DeshacerTransaccion();

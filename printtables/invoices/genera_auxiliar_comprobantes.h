@@ -39,6 +39,7 @@ enum class ResultadoComprobantes {
     SinComprobantes,  // the selection found no document: nothing to print
     Abandonado,       // the operator answered Yes to the cancel question: print nothing
     BaseOcupada,      // the database stayed locked: rolled back, the operator told; print nothing
+    FallaBase,        // a fault of the database itself: rolled back, the operator told once; print nothing
 };
 
 ResultadoComprobantes GeneraAuxiliarComprobantes(db::Ref<QString> TC, const QString& SucursalDesde,

@@ -2,6 +2,7 @@
 
 #include "db/db_dll.h"
 #include "db/error_log.h"
+#include "db/falla_base.h"
 #include "db/sql_literals.h"
 #include "printtables/invoices/base_ocupada.h"
 #include "frame/error_dialog.h"
@@ -105,6 +106,7 @@ void ImpresionComprobantes::RegistrarFallo(const rt::RuntimeError& error, const 
         // The line is lost; the failure still counts.
     }
     if (EsBaseOcupada(error)) throw BaseBloqueada{};
+    if (db::DetenerPorFallaDeBase(error, gDB()) || db::AccionDetenida()) throw BaseConFalla{};
 }
 
 void ImpresionComprobantes::IniciarTransaccion() {
@@ -115,7 +117,7 @@ void ImpresionComprobantes::IniciarTransaccion() {
     } catch (const rt::RuntimeError& e) {
         // The rows are then written one commit each, unless the database is
         // locked: then none could be.
-        if (EsBaseOcupada(e)) RegistrarFallo(e, QStringLiteral("BeginTrans"));
+        if (EsBaseOcupada(e) || ado::isDatabaseFault(e)) RegistrarFallo(e, QStringLiteral("BeginTrans"));
     }
 }
 

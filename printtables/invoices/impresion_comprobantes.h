@@ -6,8 +6,9 @@
 // next one; every failure is written to the program's error log under the
 // routine name "GeneraAuxiliarComprobantes" and counted (Completo() false),
 // but the document still prints. A failed condition counts as false. The one
-// failure that stops the run is a database kept locked by another program
-// (base_ocupada.h): it raises BaseBloqueada at once.
+// failures that stop the run are a database kept locked by another program
+// (base_ocupada.h), which raises BaseBloqueada at once, and a fault of the
+// database itself (falla_base.h), which raises BaseConFalla.
 //
 // The rows are written one statement each inside one transaction of the
 // main connection, so that the workstation's rows change at once and each
@@ -34,6 +35,11 @@ struct ImpresionCancelada {};
 // locked past the command time-out: the builder rolls back and stops. Not an
 // error either, so no step passes it over.
 struct BaseBloqueada {};
+
+// Raised when a fault of the database itself (falla_base.h) stopped the
+// operator's action: the builder rolls back and stops; the operator has been
+// told once.
+struct BaseConFalla {};
 
 class ImpresionComprobantes {
 public:
@@ -117,7 +123,7 @@ public:
         return resultado;
     }
     // Writes the failure to the error log and counts it; a lock time-out
-    // then raises BaseBloqueada.
+    // then raises BaseBloqueada, a fault of the database BaseConFalla.
     void RegistrarFallo(const rt::RuntimeError& error, const QString& paso);
     bool Completo() const { return fallos_ == 0; }
     int Fallos() const { return fallos_; }

@@ -1,6 +1,7 @@
 #include "printtables/receipts/genera_auxiliar_recibo.h"
 
 #include "db/db_dll.h"
+#include "db/falla_base.h"
 #include "frame/config.h"
 #include "platform/suite/utilidades.h"
 #include "printtables/invoices/base_ocupada.h"
@@ -108,10 +109,14 @@ ResultadoRecibo GeneraAuxiliarRecibo_PagoCobranza(const QString& TC, const QStri
         RenglonesFinales(r);
         AgregarFormulas(r, Formulas);
     } catch (const ReciboAbandonado&) {
+        if (db::AccionDetenida()) return ResultadoRecibo::FallaBase;
         return ResultadoRecibo::Abandonado;
     } catch (const ReciboBaseOcupada&) {
         AvisarBaseOcupada();
         return ResultadoRecibo::BaseOcupada;
     }
+    // A fault of the database met by a step that passed it over still leaves
+    // nothing to print.
+    if (db::AccionDetenida()) return ResultadoRecibo::FallaBase;
     return ResultadoRecibo::Completo;
 }

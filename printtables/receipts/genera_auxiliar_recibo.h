@@ -16,6 +16,8 @@ enum class ResultadoRecibo {
     Abandonado,  // the operator left at an error: the rows are partial, print nothing
     BaseOcupada, // a statement found the database locked past the command time-out: the
                  // builder stopped there and told the operator; print nothing
+    FallaBase,   // a fault of the database itself stopped the builder; the operator was
+                 // told once (falla_base.h); print nothing
 };
 
 // Sucursal, Numero and Letra are the three parts of the 13-character number;

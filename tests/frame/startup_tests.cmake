@@ -7,6 +7,7 @@ planta_test(frame_startup_tests
     ${CMAKE_CURRENT_LIST_DIR}/startup_bases_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/startup_settings_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/startup_flow_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/startup_fault_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/startup_access_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/instalacion_test.cpp
   LIBS planta_frame planta_test_support Qt6::Test)

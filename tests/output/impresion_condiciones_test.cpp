@@ -9,6 +9,7 @@
 #include "printtables/invoices/genera_auxiliar_comprobantes.h"
 #include "schema/schema.h"
 #include "tests/output/salida_fixture.h"
+#include "tests/support/falla_base.h"
 #include "tests/support/pdf_text.h"
 
 #include <QElapsedTimer>
@@ -32,6 +33,12 @@ protected:
     }
     QString filasDelPuesto() {
         return scalar(QStringLiteral("SELECT COUNT(*) FROM AUX_MV_CPTE WHERE USUARIO = '%1'").arg(clavePC()));
+    }
+    // Lock time-outs the error log records.
+    int tiemposAgotados() const {
+        QFile log(QDir(programa.path()).filePath(QStringLiteral("QSERR.LOG")));
+        if (!log.open(QIODevice::ReadOnly)) return 0;
+        return int(log.readAll().count("Lock request time out period exceeded."));
     }
     // The PDFs the screen destination wrote (no display in tests).
     QStringList pdfs() const {
@@ -81,6 +88,30 @@ TEST_F(Condiciones, UnaFormulaConOrDelLlamadorSoloTomaLasFilasDeEstePuesto) {
         << lineas.join(QLatin1Char('\n')).toStdString();
 }
 
+// The database's disk refuses the writes of a delivery note's work rows: the
+// print is refused with one message naming the database file, no work row
+// stays and nothing is printed. Once the operator has the program back and
+// the disk takes writes again, the same note prints.
+TEST_F(Condiciones, UnaEscrituraQueElDiscoRechazaNoImprimeYSeAvisaUnaVez) {
+    op.boxAnswers = {ui::vbOK};
+    {
+        support::FallaDeBase falla(support::FallaArchivo::ErrorDeEscritura, db_->file());
+        imprimir(QStringLiteral("RM"), QStringLiteral("000100000012R"));
+    }
+    ASSERT_EQ(op.boxes.size(), 1u) << op.boxes.back().prompt.toStdString();
+    EXPECT_EQ(op.boxes[0].title, QStringLiteral("Falla de la base de datos"));
+    EXPECT_TRUE(op.boxes[0].prompt.contains(db_->file())) << op.boxes[0].prompt.toStdString();
+    EXPECT_TRUE(impresor.llamadas.empty());
+    EXPECT_TRUE(pdfs().isEmpty());
+    EXPECT_EQ(gDB().gCnn.transactionDepth(), 0);
+    EXPECT_EQ(filasDelPuesto(), QStringLiteral("0"));
+
+    support::VolverAlBucleDeEventos();
+    imprimir(QStringLiteral("RM"), QStringLiteral("000100000012R"));
+    EXPECT_EQ(op.boxes.size(), 1u);
+    EXPECT_EQ(pdfs().size(), 1);
+}
+
 // Another program holds the database's write lock: the build stops at the
 // first statement that waited the (short) command time-out, rolls back, and
 // the operator is told once; no work rows, nothing printed. Once the lock is
@@ -108,7 +139,10 @@ TEST_P(BaseBloqueadaPorOtro, LaPreparacionTerminaTrasUnaEsperaYSeAvisaUnaVez) {
     EXPECT_TRUE(op.boxes[0].prompt.contains(QStringLiteral("No se imprimió nada"))) << op.boxes[0].prompt.toStdString();
     EXPECT_TRUE(impresor.llamadas.empty());
     EXPECT_TRUE(pdfs().isEmpty());
-    EXPECT_LT(ms, 3 * kEspera * 1000) << "the build waited more than one time-out";
+    // One statement waited the time-out, and the build stopped there: the
+    // error log holds that one time-out.
+    EXPECT_GE(ms, kEspera * 1000);
+    EXPECT_EQ(tiemposAgotados(), 1);
     EXPECT_EQ(gDB().gCnn.transactionDepth(), 0);
     otra.RollbackTrans();
     otra.Close();

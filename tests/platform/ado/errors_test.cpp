@@ -22,7 +22,8 @@ class ErrorMapping : public ::testing::TestWithParam<MapCase> {};
 
 TEST_P(ErrorMapping, GivesSqlServerNumbers) {
     const MapCase& c = GetParam();
-    std::vector<ErrorItem> items = sqlite::mapError(c.code, QString::fromUtf8(c.message));
+    const QString file = QStringLiteral("/datos/PLANTA.db");
+    std::vector<ErrorItem> items = sqlite::mapError(c.code, QString::fromUtf8(c.message), file);
     ASSERT_EQ(items.size(), c.terminated ? 2u : 1u);
     EXPECT_EQ(items[0].Number, c.number);
     EXPECT_EQ(items[0].NativeError, c.native);
@@ -30,6 +31,12 @@ TEST_P(ErrorMapping, GivesSqlServerNumbers) {
     EXPECT_FALSE(items[0].Description.isEmpty());
     if (c.terminated) {
         EXPECT_EQ(items[1].NativeError, 3621);
+    }
+    // The engine's own file faults are told in Spanish, naming the file; the
+    // wording of a lost connection is not theirs.
+    if (isDatabaseFault(items[0])) {
+        EXPECT_TRUE(items[0].Description.startsWith(QStringLiteral("La base de datos /datos/PLANTA.db "))) << items[0].Description.toStdString();
+        EXPECT_FALSE(items[0].Description.contains(QStringLiteral("network")));
     }
 }
 
@@ -45,9 +52,30 @@ INSTANTIATE_TEST_SUITE_P(
         MapCase{"check", SQLITE_CONSTRAINT_CHECK, "CHECK constraint failed: c", DB_E_INTEGRITYVIOLATION, nativeConstraint, "23000", true},
         MapCase{"not_null", SQLITE_CONSTRAINT_NOTNULL, "NOT NULL constraint failed: T.a", DB_E_INTEGRITYVIOLATION, 515, "23000", true},
         MapCase{"truncation", SQLITE_CONSTRAINT_TRIGGER, "String or binary data would be truncated.", DB_E_DATAOVERFLOW, nativeTruncation, "22001", true},
-        MapCase{"lost_file", SQLITE_IOERR_READ, "disk I/O error", E_FAIL_PROVIDER, nativeConnectionLost, "08S01", false},
-        MapCase{"busy", SQLITE_BUSY, "database is locked", static_cast<long>(static_cast<int>(0x80040E31u)), 1222, "HYT00", false}),
+        MapCase{"io_error", SQLITE_IOERR_READ, "disk I/O error", E_FAIL_PROVIDER, nativeIoError, "HY000", false},
+        MapCase{"write_error", SQLITE_IOERR_WRITE, "disk I/O error", E_FAIL_PROVIDER, nativeIoError, "HY000", false},
+        MapCase{"disk_full", SQLITE_FULL, "database or disk is full", E_FAIL_PROVIDER, nativeDiskFull, "42000", false},
+        MapCase{"read_only", SQLITE_READONLY, "attempt to write a readonly database", E_FAIL_PROVIDER, nativeReadOnly, "42000", false},
+        MapCase{"read_only_folder", SQLITE_READONLY_DIRECTORY, "attempt to write a readonly database", E_FAIL_PROVIDER, nativeReadOnly, "42000", false},
+        MapCase{"cannot_open", SQLITE_CANTOPEN, "unable to open database file", E_FAIL_PROVIDER, nativeIoError, "HY000", false},
+        MapCase{"not_a_database", SQLITE_NOTADB, "file is not a database", E_FAIL_PROVIDER, nativeIoError, "HY000", false},
+        MapCase{"busy", SQLITE_BUSY, "database is locked", static_cast<long>(static_cast<int>(0x80040E31u)), 1222, "HYT00", false},
+        // A conflict inside one connection is not a lock time-out.
+        MapCase{"locked", SQLITE_LOCKED, "database table is locked", DB_E_ERRORSINCOMMAND, 0, "HY000", false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// SQL Server's own numbers for the same faults count as faults of the
+// database too; a lost connection and a lock time-out do not.
+TEST(DatabaseFault, KnowsSqlServerNumbers) {
+    auto native = [](long n) { return ErrorItem{E_FAIL_PROVIDER, QStringLiteral("42000"), n, QString(), QString()}; };
+    EXPECT_TRUE(isDatabaseFault(native(3906)));
+    EXPECT_TRUE(isDatabaseFault(native(1105)));
+    EXPECT_TRUE(isDatabaseFault(native(9002)));
+    EXPECT_FALSE(isDatabaseFault(native(nativeConnectionLost)));
+    EXPECT_FALSE(isDatabaseFault(native(nativeLockTimeout)));
+    EXPECT_TRUE(isDatabaseFault(static_cast<const rt::RuntimeError&>(AdoError(native(3906)))));
+    EXPECT_FALSE(isDatabaseFault(rt::RuntimeError(3906, QStringLiteral("not a provider error"))));
+}
 
 TEST(ErrorsCollection, ItemOutOfRangeRaises3265) {
     Errors errs;

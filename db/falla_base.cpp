@@ -1,0 +1,70 @@
+#include "db/falla_base.h"
+
+#include "db/db_dll.h"
+#include "platform/ui/operator.h"
+
+#include <QAbstractEventDispatcher>
+#include <QThread>
+
+#include <optional>
+
+namespace db {
+
+namespace {
+
+struct Estado {
+    std::optional<ado::ErrorItem> falla;  // the fault that stopped the action
+    QMetaObject::Connection finDeAccion;  // ends it when the event loop waits
+};
+
+Estado& estado() {
+    static Estado e;
+    return e;
+}
+
+void AvisarFalla(const ado::ErrorItem& falla, const DB_Dll& base) {
+    const QString nombre = base.gDBName.trimmed().isEmpty() ? QString() : base.gDBName.trimmed() + QLatin1Char(' ');
+    ui::MsgBox(QStringLiteral("No se puede trabajar con la base de datos ") + nombre + QStringLiteral("en este momento.\n\n") +
+                   falla.Description.trimmed() +
+                   QStringLiteral("\n\nLa operación se canceló: lo que había empezado a grabar se deshizo."),
+               ui::vbCritical + ui::vbOKOnly, QStringLiteral("Falla de la base de datos"));
+}
+
+}  // namespace
+
+bool DetenerPorFallaDeBase(const rt::RuntimeError& error, DB_Dll& base) {
+    if (!ado::isDatabaseFault(error)) return false;
+    Estado& e = estado();
+    if (e.falla) return true;  // this action has been told already
+    e.falla = dynamic_cast<const ado::AdoError&>(error).item();
+    try {
+        if (base.gCnn.transactionDepth() > 0) base.gCnn.RollbackTrans();
+    } catch (const rt::RuntimeError&) {
+        // The engine ended the transaction itself: nothing is left to undo.
+    }
+    AvisarFalla(*e.falla, base);
+    // Connected once the box is closed: the box's own event loop waits for
+    // the operator too, and the action goes on after it.
+    if (QAbstractEventDispatcher* d = QAbstractEventDispatcher::instance(QThread::currentThread()))
+        e.finDeAccion = QObject::connect(d, &QAbstractEventDispatcher::aboutToBlock, d, &TerminarAccion);
+    return true;
+}
+
+bool AccionDetenida() { return estado().falla.has_value(); }
+
+void ExigirAccionEnCurso(ado::Connection& conn) {
+    const Estado& e = estado();
+    if (!e.falla) return;
+    conn.Errors().Clear();
+    conn.Errors().Add(*e.falla);
+    throw ado::AdoError(*e.falla);
+}
+
+void TerminarAccion() {
+    Estado& e = estado();
+    QObject::disconnect(e.finDeAccion);
+    e.finDeAccion = {};
+    e.falla.reset();
+}
+
+}  // namespace db
