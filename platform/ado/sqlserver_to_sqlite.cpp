@@ -272,6 +272,7 @@ size_t Rewriter::word(size_t k) {
         out_ += "DELETE FROM";
         return n + 1;
     }
+    if (isWord(s_, t, "IN") || (isWord(s_, t, "NOT") && wordAt(long(n), "IN"))) collateList(k);
     out_ += text(s_, t);
     return k + 1;
 }
@@ -345,11 +346,16 @@ Statement Rewriter::run(size_t b, size_t e) {
     isInsert_ = f < e && isWord(s_, toks_[f], "INSERT");
     isWrite_ = f < e && isWriteWord(s_, toks_[f]);
     out_.reserve(size_t(toks_[e - 1].e - toks_[b].b) + 16);
+    size_t nextCollate = 0;
     for (size_t k = b; k < e;) {
         auto jump = std::find_if(jumps_.begin(), jumps_.end(), [k](const auto& j) { return j.first == k; });
         if (jump != jumps_.end()) {
             k = jump->second;
             continue;
+        }
+        while (nextCollate < collateAt_.size() && collateAt_[nextCollate] <= k) {
+            out_ += kCollate;
+            ++nextCollate;
         }
         const Tok& t = toks_[k];
         switch (t.type) {
@@ -362,6 +368,7 @@ Statement Rewriter::run(size_t b, size_t e) {
         case T::Punct: k = punct(k); break;
         }
     }
+    if (nextCollate < collateAt_.size()) out_ += kCollate;  // a column last in the statement
     while (!limits_.empty()) closeLimitsAt(limits_.back().first);
     st.sql = std::move(out_);
     st.params = std::move(params_);
@@ -444,6 +451,7 @@ void classify(std::string_view s, const std::vector<Tok>& toks, Range r, const O
         st.sql = std::move(*near);
     } else {
         Rewriter rw(s, toks, opt, batch.databases);
+        if (oneOf(s, w, {"CREATE", "ALTER"})) rw.collateBefore(uncollatedTextColumns(s, toks, r));
         st = rw.run(r.b, r.e);
     }
     out.push_back(std::move(st));

@@ -28,7 +28,13 @@
 //   - a binary literal 0x... becomes the blob literal X'...' with the same
 //     bytes (an odd count of digits takes a leading 0; 0x alone is empty);
 //   - a literal right after a comparison operator is compared with the
-//     collation SSCI (letter case and trailing blanks ignored);
+//     collation SSCI (letter case and trailing blanks ignored); so is a list
+//     x [NOT] IN (...) with a quoted text among its items, written
+//     x COLLATE SSCI IN (...) since SQLite compares a list with its left
+//     operand's collation (unless x names a collation of its own);
+//   - a column of a character type that a CREATE TABLE or ALTER TABLE ... ADD
+//     defines without a collation takes COLLATE SSCI, as the schema's text
+//     columns declare it;
 //   - '+' becomes '||' when an operand next to it is text: a quoted literal,
 //     a call of a text function (LTRIM, RTRIM, UPPER, SUBSTRING, CONVERT to a
 //     character type ...), or a column that the columnType callback reports

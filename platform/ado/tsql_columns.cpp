@@ -27,39 +27,86 @@ public:
         return k;
     }
 
-    // Column definitions and table constraints separated by commas at the
-    // level of k, up to a closing parenthesis or the end.
-    std::optional<std::string> items(size_t k) const {
+    // Calls f(b, e) for each column definition or table constraint [b, e)
+    // of the list that starts at k, up to its closing parenthesis or the
+    // end, until f answers false.
+    template <class F>
+    void eachItem(size_t k, F f) const {
         for (;;) {
             k = sig(k);
-            if (k >= e_ || punct(k, ")")) return std::nullopt;
-            if (std::optional<std::string> near = item(k)) return near;
-            // On to the comma that ends this item.
+            if (k >= e_ || punct(k, ")")) return;
+            const size_t b = k;
             int depth = 0;
             for (; k < e_; ++k) {
                 if (punct(k, "(")) ++depth;
                 else if (punct(k, ")")) {
-                    if (depth == 0) return std::nullopt;
+                    if (depth == 0) break;
                     --depth;
                 } else if (punct(k, ",") && depth == 0) break;
             }
-            if (k >= e_) return std::nullopt;
+            if (!f(b, k) || k >= e_ || punct(k, ")")) return;
             ++k;
         }
     }
 
+    // Where the list of column definitions of a CREATE TABLE or an
+    // ALTER TABLE ... ADD starts; e_ for any other statement.
+    size_t listStart(size_t b) const {
+        size_t k = sig(b);
+        if (word(k, {"ALTER"})) {
+            k = sig(k + 1);
+            if (!word(k, {"TABLE"})) return e_;
+            k = skipName(sig(k + 1));
+            return word(k, {"ADD"}) ? k + 1 : e_;
+        }
+        if (!word(k, {"CREATE"})) return e_;
+        k = sig(k + 1);
+        if (word(k, {"TEMP", "TEMPORARY"})) k = sig(k + 1);
+        if (!word(k, {"TABLE"})) return e_;
+        k = sig(k + 1);
+        if (word(k, {"IF"})) k = sig(sig(sig(k + 1) + 1) + 1);  // IF NOT EXISTS
+        k = skipName(k);
+        return punct(k, "(") ? k + 1 : e_;  // not CREATE TABLE ... AS SELECT
+    }
+
+    // A column definition (not a table constraint, not a computed column)
+    // that starts at k: the token right after its data type, written as
+    // words and an optional "(n[, m])"; k itself when it has none.
+    std::optional<size_t> typeEnd(size_t k) const {
+        if (word(k, kConstraintWords) || !name(k)) return std::nullopt;
+        size_t n = sig(k + 1);
+        if (word(n, {"AS"})) return std::nullopt;
+        size_t last = k;
+        for (; name(n) && !word(n, kAfterType); n = sig(n + 1)) last = n;
+        if (last != k && punct(n, "(")) last = close(n);
+        return last == k ? k : last + 1;
+    }
+
+    bool isText(size_t b, size_t e) const {
+        for (size_t k = b; k < e; ++k)
+            if (name(k) && isCharType(text(s_, toks_[k]))) return true;
+        return false;
+    }
+    bool names(size_t b, size_t e, const char* w) const {
+        for (size_t k = b; k < e; ++k)
+            if (word(k, {w})) return true;
+        return false;
+    }
+
 private:
-    std::optional<std::string> item(size_t k) const {
-        if (word(k, {"CONSTRAINT", "PRIMARY", "UNIQUE", "FOREIGN", "CHECK", "INDEX", "PERIOD"})) return std::nullopt;
-        if (!name(k)) return std::nullopt;
-        const size_t n = sig(k + 1);
-        if (n >= e_ || punct(n, ",") || punct(n, ")")) return std::string(text(s_, toks_[k]));
-        if (word(n, {"AS"})) return std::nullopt;  // computed column
-        if (toks_[n].type == T::Punct || toks_[n].type == T::String || toks_[n].type == T::Number ||
-            word(n, {"NULL", "NOT", "DEFAULT", "CONSTRAINT", "PRIMARY", "UNIQUE", "CHECK", "REFERENCES", "IDENTITY",
-                     "COLLATE", "FOREIGN"}))
-            return std::string(text(s_, toks_[n]));
-        return std::nullopt;
+    static constexpr std::initializer_list<const char*> kConstraintWords = {
+        "CONSTRAINT", "PRIMARY", "UNIQUE", "FOREIGN", "CHECK", "INDEX", "PERIOD"};
+    static constexpr std::initializer_list<const char*> kAfterType = {
+        "NULL", "NOT", "DEFAULT", "CONSTRAINT", "PRIMARY", "UNIQUE", "CHECK", "REFERENCES", "IDENTITY", "COLLATE",
+        "FOREIGN"};
+
+    size_t close(size_t open) const {
+        int depth = 0;
+        for (size_t k = open; k < e_; ++k) {
+            if (punct(k, "(")) ++depth;
+            else if (punct(k, ")") && --depth == 0) return k;
+        }
+        return e_;
     }
 
     std::string_view s_;
@@ -70,26 +117,28 @@ private:
 }  // namespace
 
 std::optional<std::string> untypedColumn(std::string_view s, const std::vector<Tok>& toks, Range r) {
-    ColumnList c(s, toks, r);
-    size_t k = c.sig(r.b);
-    if (c.word(k, {"ALTER"})) {
-        k = c.sig(k + 1);
-        if (!c.word(k, {"TABLE"})) return std::nullopt;
-        k = c.skipName(c.sig(k + 1));
-        if (!c.word(k, {"ADD"})) return std::nullopt;
-        return c.items(k + 1);
-    }
-    if (c.word(k, {"CREATE"})) {
-        k = c.sig(k + 1);
-        if (c.word(k, {"TEMP", "TEMPORARY"})) k = c.sig(k + 1);
-        if (!c.word(k, {"TABLE"})) return std::nullopt;
-        k = c.sig(k + 1);
-        if (c.word(k, {"IF"})) k = c.sig(c.sig(c.sig(k + 1) + 1) + 1);  // IF NOT EXISTS
-        k = c.skipName(k);
-        if (!c.punct(k, "(")) return std::nullopt;  // CREATE TABLE ... AS SELECT
-        return c.items(k + 1);
-    }
-    return std::nullopt;
+    const ColumnList c(s, toks, r);
+    std::optional<std::string> near;
+    c.eachItem(c.listStart(r.b), [&](size_t b, size_t) {
+        const std::optional<size_t> end = c.typeEnd(b);
+        if (end != b) return true;
+        // Nothing, or a constraint, after the name: the type is missing.
+        const size_t n = c.sig(b + 1);
+        near = std::string(text(s, toks[n < r.e && !c.punct(n, ",") && !c.punct(n, ")") ? n : b]));
+        return false;
+    });
+    return near;
+}
+
+std::vector<size_t> uncollatedTextColumns(std::string_view s, const std::vector<Tok>& toks, Range r) {
+    const ColumnList c(s, toks, r);
+    std::vector<size_t> at;
+    c.eachItem(c.listStart(r.b), [&](size_t b, size_t e) {
+        const std::optional<size_t> end = c.typeEnd(b);
+        if (end && *end != b && c.isText(b + 1, *end) && !c.names(*end, e, "COLLATE")) at.push_back(*end);
+        return true;
+    });
+    return at;
 }
 
 }  // namespace ado::tsql

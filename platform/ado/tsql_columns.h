@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace ado::tsql {
 
@@ -14,5 +15,12 @@ namespace ado::tsql {
 // the syntax error (the word after the column name, or the name itself
 // when nothing follows it); nothing for every other statement.
 std::optional<std::string> untypedColumn(std::string_view s, const std::vector<Tok>& toks, Range r);
+
+// A text column made through the layer compares as the schema's own text
+// columns do, as a new column takes the server's default collation: for a
+// CREATE TABLE or ALTER TABLE ... ADD in toks[r), the token right after the
+// data type of each column of a character type that names no collation of
+// its own, in order; nothing for every other statement.
+std::vector<size_t> uncollatedTextColumns(std::string_view s, const std::vector<Tok>& toks, Range r);
 
 }  // namespace ado::tsql

@@ -5,7 +5,8 @@
 // written into a date-time column, or given to a date function. Next to a
 // text or number column it keeps the text as written. Where the other side
 // cannot be told (an expression, a column of no table of the statement) it
-// is read as a date.
+// is read as a date. A text compared with = or <> or listed after IN takes
+// the collation of the server's default, as it compares on the server.
 #include "platform/ado/datetext.h"
 #include "platform/ado/tsql_cache.h"
 #include "platform/ado/tsql_rewriter.h"
@@ -87,7 +88,32 @@ void Rewriter::literal(size_t k) {
         const std::string v = stringValue(s_, t);
         appendQuoted(out_, date ? normalizeDate(v) : v);
     }
-    if (compared && t.type != T::Number) out_ += " COLLATE SSCI";
+    if (compared && t.type != T::Number) out_ += kCollate;
+}
+
+// At the word k, IN or the NOT of NOT IN: a list of values with a quoted text
+// among them compares with the collation of its left operand, which SQLite
+// takes for a list of more than one item whatever its items declare. That
+// operand takes the collation here, so that the list selects what the run of
+// = (or <>) with the same texts selects. A left operand that names its own
+// collation keeps it; a subquery keeps the collations of its columns; a list
+// without texts is left as written, so numbers compare as numbers.
+void Rewriter::collateList(size_t k) {
+    const bool negated = isWord(s_, toks_[k], "NOT");
+    const long left = prevSig(k);
+    if (left < 0 || (!negated && wordAt(left, "NOT"))) return;
+    if (wordAt(prevSig(size_t(left)), "COLLATE")) return;
+    const size_t open = nextSig((negated ? nextSig(k + 1) : k) + 1);
+    if (!punctAt(open, "(")) return;
+    const size_t first = nextSig(open + 1);
+    if (wordAt(long(first), "SELECT") || wordAt(long(first), "WITH")) return;
+    const size_t close = matching(open);
+    bool text = false;
+    for (size_t j = first; j < close && !text; ++j) text = toks_[j].type == T::String;
+    if (!text) return;
+    if (out_.empty() || (out_.back() != ' ' && out_.back() != '\n' && out_.back() != '\t')) out_ += ' ';
+    out_ += kCollate.substr(1);
+    out_ += ' ';
 }
 
 // Whether the quoted literal at k meets a date-time value.

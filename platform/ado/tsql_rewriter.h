@@ -29,10 +29,18 @@ bool isDateType(std::string_view type);
 // Functions whose result is a date-time.
 bool isDateValued(std::string_view name);
 
+// The collation that compares text as the server's default does (letter
+// case and trailing blanks ignored), as a clause to write after an operand.
+inline constexpr std::string_view kCollate = " COLLATE SSCI";
+
 class Rewriter {
 public:
     Rewriter(std::string_view s, const std::vector<Tok>& toks, const Options& opt, std::vector<std::string>& dbs)
         : s_(s), toks_(toks), opt_(opt), dbs_(dbs) {}
+
+    // Tokens before which the collation clause is written: the ends of the
+    // text types of the columns a CREATE or ALTER TABLE defines. Ascending.
+    void collateBefore(std::vector<size_t> tokens) { collateAt_ = std::move(tokens); }
 
     Statement run(size_t b, size_t e);
 
@@ -93,6 +101,7 @@ private:
     static Side sideOf(ColumnType type);
     long beforeOperator(long op) const;
     Side insertTarget(int position);
+    void collateList(size_t k);
 
     std::string_view s_;
     const std::vector<Tok>& toks_;
@@ -116,6 +125,7 @@ private:
     bool insertDone_ = false;
     std::string insertTable_;
     std::vector<std::string> insertColumns_;
+    std::vector<size_t> collateAt_;
 };
 
 }  // namespace ado::tsql

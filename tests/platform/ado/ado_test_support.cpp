@@ -6,10 +6,15 @@ namespace adotest {
 
 Server::Server() { EXPECT_TRUE(dir_.isValid()); }
 
-void Server::createDatabase(const QString& name) const {
+void Server::createDatabase(const QString& name) const { execDirect(name, ""); }
+
+void Server::execDirect(const QString& name, const char* sql) const {
     sqlite3* db = nullptr;
     QByteArray path = (folder() + QLatin1Char('/') + name + QStringLiteral(".db")).toUtf8();
     ASSERT_EQ(sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr), SQLITE_OK);
+    char* error = nullptr;
+    EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "") << "\n" << sql;
+    sqlite3_free(error);
     sqlite3_close(db);
 }
 

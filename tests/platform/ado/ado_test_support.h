@@ -15,6 +15,9 @@ public:
     // Creates an empty database file <folder>/<name>.db.
     void createDatabase(const QString& name) const;
     QString connectionString(const QString& database) const;
+    // Runs sql on <folder>/<name>.db with SQLite itself, as a database made
+    // by another program (creating the file when missing).
+    void execDirect(const QString& name, const char* sql) const;
     // Opens conn on database, creating it first when asked.
     void open(ado::Connection& conn, const QString& database, bool create = true) const;
 
