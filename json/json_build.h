@@ -10,6 +10,9 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <new>
+#include <type_traits>
 
 namespace json::detail {
 
@@ -42,6 +45,19 @@ struct Builder {
     static bool isPending(const Value& v) noexcept { return v.tag() == Value::tPending; }
     static QStringView pendingView(const Value& v, const char16_t* text, const char16_t* stack) noexcept;
     static std::uint32_t pendingSize(const Value& v) noexcept;
+
+    // Moves n values, entries or characters to raw storage by their bytes:
+    // none holds a pointer into itself. Each is made anew at `to` from its
+    // source's bytes; the caller then reuses or frees the sources' storage
+    // without destroying them, as their references now belong to the copies.
+    template <typename T>
+    static void relocate(T* to, const T* from, std::size_t n) noexcept {
+        if constexpr (std::is_trivially_copyable_v<T>) {
+            if (n) std::memcpy(static_cast<void*>(to), static_cast<const void*>(from), n * sizeof(T));
+        } else {
+            for (std::size_t i = 0; i < n; ++i) new (to + i) T(Relocation{}, from[i]);
+        }
+    }
 
     // Containers taking over n gathered elements by their bytes: the caller
     // must neither use nor destroy them afterwards. Pending texts among them

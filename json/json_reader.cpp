@@ -1,6 +1,10 @@
 #include "json/json_reader.h"
 
+#include "json/json_blanks.h"
 #include "json/json_build.h"
+#include "json/json_errors.h"
+#include "json/json_numbers.h"
+#include "json/raw_stack.h"
 #include "platform/runtime/err.h"
 
 #include <algorithm>
@@ -12,45 +16,8 @@ namespace json::JSON {
 
 namespace {
 
-// The error text of the module: emptied by each ParseaJSON.
-QString sErrores;
-
-const QString kCrLf = QStringLiteral("\r\n");
-
 // Characters of the rest of the text an error line quotes.
 constexpr qsizetype kQuotedRest = 40;
-// Past this length the error text takes one closing line and no more: a
-// text full of faults must not fill the memory with their list.
-constexpr qsizetype kMaxErrorText = 100000;
-const QString kTooManyErrors = QStringLiteral("Too many errors: the rest are not listed");
-
-void addError(const QString& line) {
-    if (sErrores.size() >= kMaxErrorText) {
-        if (!QStringView(sErrores).endsWith(kTooManyErrors + kCrLf)) sErrores += kTooManyErrors + kCrLf;
-        return;
-    }
-    sErrores += line;
-    sErrores += kCrLf;
-}
-
-// Characters a number is collected from: "+-0123456789.eE".
-constexpr bool isNumberChar(char16_t c) {
-    return (c >= u'0' && c <= u'9') || c == u'.' || c == u'-' || c == u'+' || c == u'e' || c == u'E';
-}
-
-// The value of four decimal digits, when the four characters are digits.
-inline bool fourDigits(const char16_t* s, std::uint32_t& value) {
-    std::uint64_t w;
-    std::memcpy(&w, s, 8);
-    // Each 16-bit lane below 0x40, at least 0x30, and below 0x3A.
-    if ((w & 0xFFC0FFC0FFC0FFC0ull) != 0 || (w & 0x0030003000300030ull) != 0x0030003000300030ull ||
-        ((w + 0x0006000600060006ull) & 0x0040004000400040ull) != 0)
-        return false;
-    const std::uint64_t d = w - 0x0030003000300030ull;  // the digits, the first in the lowest lane
-    const std::uint64_t pairs = d * 10 + (d >> 16);     // lanes 0 and 2: first and second pair
-    value = std::uint32_t((pairs & 0xFFFF) * 100 + ((pairs >> 32) & 0xFFFF));
-    return true;
-}
 
 constexpr int hexValue(char16_t c) {
     if (c >= u'0' && c <= u'9') return c - u'0';
@@ -59,56 +26,8 @@ constexpr int hexValue(char16_t c) {
     return -1;
 }
 
-// A stack of values that hands its top elements over by their bytes
-// (see Builder): forget() then drops them without destroying.
-template <typename T>
-class RawStack {
-public:
-    RawStack() = default;
-    RawStack(const RawStack&) = delete;
-    RawStack& operator=(const RawStack&) = delete;
-    ~RawStack() {
-        for (std::size_t i = 0; i < size_; ++i) data_[i].~T();
-        ::operator delete(static_cast<void*>(data_));
-    }
-
-    std::size_t size() const { return size_; }
-    T* data() { return data_; }
-    const T* data() const { return data_; }
-    template <typename... Args>
-    void emplace(Args&&... args) {
-        if (size_ == capacity_) grow(size_ + 1);
-        new (data_ + size_) T(std::forward<Args>(args)...);
-        ++size_;
-    }
-    void reserveOne() {
-        if (size_ == capacity_) grow(size_ + 1);
-    }
-    // For plain characters: n more at once.
-    void append(const T* from, std::size_t n) {
-        if (n == 0) return;
-        if (size_ + n > capacity_) grow(size_ + n);
-        std::memcpy(static_cast<void*>(data_ + size_), static_cast<const void*>(from), n * sizeof(T));
-        size_ += n;
-    }
-    void forget(std::size_t size) { size_ = size; }
-
-private:
-    void grow(std::size_t need) {
-        std::size_t capacity = std::max<std::size_t>(64, capacity_ * 2);
-        while (capacity < need) capacity *= 2;
-        T* data = static_cast<T*>(::operator new(capacity * sizeof(T)));
-        if (size_) std::memcpy(static_cast<void*>(data), static_cast<const void*>(data_), size_ * sizeof(T));
-        ::operator delete(static_cast<void*>(data_));
-        data_ = data;
-        capacity_ = capacity;
-    }
-
-    T* data_ = nullptr;
-    std::size_t size_ = 0, capacity_ = 0;
-};
-
 using detail::Builder;
+using detail::RawStack;
 using detail::StringBlock;
 using Entry = Builder::Entry;
 
@@ -148,69 +67,8 @@ public:
     bool atEnd() const { return p >= n_; }
     char16_t at() const { return s_[p]; }
 
-    // Only blanks, "(", ")", "/" and "*" are ever skipped: all lie at or
-    // below "/", and of those above "*" only "/" counts.
-    static bool mayBeSkipped(char16_t c) { return c <= u'*' || c == u'/'; }
-
     void skipBlanks() {
-        if (p >= n_ || !mayBeSkipped(s_[p])) return;  // the common case: nothing to skip
-        // Plain indentation first, spaces four at a time; comments and the
-        // rest go by the table.
-        qsizetype i = p;
-        for (;;) {
-            constexpr std::uint64_t kFourSpaces = 0x0020002000200020ull;
-            std::uint64_t w;
-            while (i + 4 <= n_ && (std::memcpy(&w, s_ + i, 8), w == kFourSpaces)) i += 4;
-            if (i == n_) {
-                p = i;
-                return;
-            }
-            const char16_t c = s_[i];
-            if (c == u' ' || c == u'\n' || c == u'\r' || c == u'\t') {
-                ++i;
-                continue;
-            }
-            p = i;
-            if (!mayBeSkipped(c)) return;
-            break;
-        }
-        bool inComment = false, inBlock = false, pending = false;
-        for (; p < n_; ++p) {
-            const char16_t c = s_[p];
-            switch (c) {
-            case u'\r':
-            case u'\n':
-                if (!inBlock) inComment = pending = false;
-                break;
-            case u'\t':
-            case u' ':
-            case u'(':
-            case u')': break;
-            case u'/':
-                if (!inBlock) {
-                    if (pending) {
-                        pending = false;
-                        inComment = true;
-                    } else {
-                        pending = true;
-                        inComment = inBlock = false;
-                    }
-                } else if (pending) {
-                    pending = inComment = inBlock = false;
-                }
-                break;
-            case u'*':
-                if (pending) {
-                    pending = false;
-                    inComment = inBlock = true;
-                } else {
-                    pending = true;
-                }
-                break;
-            default:
-                if (!inComment) return;
-            }
-        }
+        if (p < n_ && mayBeSkipped(s_[p])) p = JSON::skipBlanks(s_, n_, p);
     }
 
     Value value() {
@@ -398,46 +256,7 @@ public:
 
     Value number() {
         skipBlanks();
-        const qsizetype start = p;
-        {
-            // The common form at once: [-]digits[.digits] with at most 19
-            // digits, followed by a character that ends the number.
-            qsizetype i = p;
-            bool negative = false;
-            if (i < n_ && (s_[i] == u'-' || s_[i] == u'+')) negative = s_[i++] == u'-';
-            std::uint64_t m = 0;
-            int count = 0, decimals = 0;
-            // Digits four at a time, then one by one. More than 19 digits
-            // leave this path, so m may wrap meanwhile.
-            auto digits = [&](int& counted) {
-                std::uint32_t four;
-                while (i + 4 <= n_ && fourDigits(s_ + i, four)) {
-                    m = m * 10000 + four;
-                    i += 4;
-                    counted += 4;
-                }
-                for (; i < n_ && unsigned(s_[i] - u'0') < 10; ++i, ++counted) m = m * 10 + unsigned(s_[i] - u'0');
-            };
-            digits(count);
-            if (i < n_ && s_[i] == u'.') {
-                ++i;
-                digits(decimals);
-                count += decimals;
-            }
-            if (i < n_ && count > 0 && count <= 19 && !isNumberChar(s_[i])) {
-                p = i;
-                return Decimal::fromParts(m, m == 0 ? 0 : decimals, negative);
-            }
-        }
-        while (p < n_ && isNumberChar(s_[p])) ++p;
-        if (p >= n_) return Value();
-        Decimal d;
-        switch (Decimal::parse(reinterpret_cast<const QChar*>(s_ + start), p - start, d)) {
-        case Decimal::ParseStatus::Ok: return d;
-        case Decimal::ParseStatus::Mismatch: throw rt::RuntimeError(rt::errTypeMismatch, QStringLiteral("Type mismatch"));
-        case Decimal::ParseStatus::Overflow: break;
-        }
-        throw rt::RuntimeError(rt::errOverflow, QStringLiteral("Overflow"));
+        return readNumber(s_, n_, p);
     }
 
     bool boolean() {
@@ -664,7 +483,7 @@ auto readAt(const QString& text, int& position, F read) {
 }  // namespace
 
 Value ParseaJSON(const QString& text) {
-    sErrores.clear();
+    clearErrors();
     Reader r(text, 0);
     try {
         r.skipBlanks();
@@ -673,11 +492,9 @@ Value ParseaJSON(const QString& text) {
     } catch (const rt::RuntimeError&) {
         return Value();
     }
-    sErrores = QStringLiteral("Invalid JSON");
+    setErrors(QStringLiteral("Invalid JSON"));
     return Value();
 }
-
-QString ErroresJSON() { return sErrores; }
 
 DictionaryPtr ParseaObjeto(const QString& text, int& position) {
     return readAt(text, position, [](Reader& r) { return r.object(); });

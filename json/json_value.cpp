@@ -7,10 +7,12 @@
 #include <bit>
 #include <cstring>
 #include <new>
+#include <type_traits>
 
 namespace json {
 
 static_assert(sizeof(Value) == 16 && alignof(Value) == 8);
+static_assert(std::is_nothrow_move_constructible_v<Value> && std::is_nothrow_move_assignable_v<Value>);
 static_assert(sizeof(Collection) == 24 && sizeof(Dictionary) == 32);
 static_assert(sizeof(detail::StringBlock) == 12);
 
@@ -18,14 +20,6 @@ namespace {
 
 [[noreturn]] void typeMismatch() {
     throw rt::RuntimeError(rt::errTypeMismatch, QStringLiteral("Type mismatch"));
-}
-
-// Moves n objects to raw storage by copying their bytes; the sources are
-// left as raw storage too. Values and entries hold no pointer into
-// themselves, so their bytes can move.
-template <typename T>
-void relocate(T* to, T* from, std::size_t n) {
-    if (n) std::memcpy(static_cast<void*>(to), static_cast<const void*>(from), n * sizeof(T));
 }
 
 template <typename T>
@@ -59,7 +53,7 @@ using detail::StringBlock;
 
 // ---- Value
 
-Value::Value(QStringView s) {
+void Value::setText(QStringView s) {
     if (s.size() <= kShortLength) {
         std::uint64_t w[2] = {0, 0};
         if (!s.isEmpty()) std::memcpy(w, s.utf16(), std::size_t(s.size()) * sizeof(char16_t));
@@ -71,7 +65,7 @@ Value::Value(QStringView s) {
 
 void Value::copied() {
     switch (tag()) {
-    case tSlice: new (this) Value(sliceView()); break;
+    case tSlice: setText(sliceView()); break;
     case tBlock: pointer<StringBlock>()->retain(); break;
     case tDictionary:
     case tCollection:
@@ -249,7 +243,7 @@ void Dictionary::reserveOne() {
     if (size_ == capacity_) {
         const std::uint32_t capacity = std::max<std::uint32_t>(4, capacity_ * 2);
         Entry* data = rawAllocate<Entry>(capacity);
-        relocate(data, data_, size_);
+        detail::Builder::relocate(data, data_, size_);
         if (ownsData_) ::operator delete(static_cast<void*>(data_));
         data_ = data;
         capacity_ = capacity;
@@ -333,7 +327,7 @@ void Collection::Add(Value value) {
     if (size_ == capacity_) {
         const std::uint32_t capacity = std::max<std::uint32_t>(4, capacity_ * 2);
         Value* data = rawAllocate<Value>(capacity);
-        relocate(data, data_, size_);
+        detail::Builder::relocate(data, data_, size_);
         if (ownsData_) ::operator delete(static_cast<void*>(data_));
         data_ = data;
         capacity_ = capacity;

@@ -32,6 +32,10 @@ namespace detail {
 struct StringBlock;
 struct Builder;
 
+// Selects the constructors that take over another object's bytes (see
+// Builder::relocate).
+struct Relocation {};
+
 // The reference count of dictionaries and collections.
 class Shared {
 public:
@@ -119,7 +123,13 @@ public:
         std::memcpy(s_, o.s_, sizeof s_);
         if (tag() >= tSlice) copied();
     }
-    Value(Value&& o) {
+    // A move takes the bytes, and leaves the source Empty when they held a
+    // reference. It does not fail: only a Slice has to copy its text (it
+    // points into a block the new value does not keep), and Slices live only
+    // in their containers' blocks, which hand their elements out as const
+    // and move them by relocation. Should a move still meet one, running out
+    // of memory there ends the program.
+    Value(Value&& o) noexcept {
         std::memcpy(s_, o.s_, sizeof s_);
         if (tag() == tSlice) copied();
         else if (tag() > tSlice) o.clear();
@@ -131,7 +141,7 @@ public:
         }
         return *this;
     }
-    Value& operator=(Value&& o) {
+    Value& operator=(Value&& o) noexcept {
         if (this != &o) {
             Value t(std::move(o));
             swap(t);
@@ -190,7 +200,12 @@ private:
     };
     static constexpr int kShortLength = 7;
 
-    explicit Value(QStringView s);
+    explicit Value(QStringView s) { setText(s); }
+    // Takes over the bytes of `from`, whose storage is then reused or freed
+    // without its destructor: the reference it held, if any, is this
+    // value's now. A Slice keeps pointing into its container's block, so
+    // only that container relocates one.
+    Value(detail::Relocation, const Value& from) noexcept { std::memcpy(s_, from.s_, sizeof s_); }
     static Kind kindOf(std::uint8_t tag) noexcept {
         constexpr Kind kinds[] = {Kind::Empty, Kind::Null, Kind::Boolean, Kind::Number, Kind::Text,
                                   Kind::Text,  Kind::Text, Kind::Text,    Kind::Dictionary, Kind::Collection};
@@ -206,6 +221,8 @@ private:
         std::memcpy(s_ + 4, &second, 8);
     }
     void clear() noexcept { setWords(0, 0); }
+    // A text of its own: up to 7 characters in the value, longer in a block.
+    void setText(QStringView s);
     void swap(Value& o) noexcept {
         char16_t t[8];
         std::memcpy(t, s_, sizeof s_);
@@ -265,6 +282,7 @@ private:
         detail::StringBlock* key;  // one counted reference
         Value value;
         Entry(detail::StringBlock* k, Value&& v) noexcept : key(k), value(std::move(v)) {}
+        Entry(detail::Relocation r, const Entry& from) noexcept : key(from.key), value(r, from.value) {}
         Entry(const Entry&) = delete;
         Entry& operator=(const Entry&) = delete;
         ~Entry();

@@ -96,7 +96,7 @@ TEST(StoredValues, CopiesOutliveTheirDocument) {
 }
 
 TEST(StoredValues, ReadContainersGrowAndChangeLikeNewOnes) {
-    const Value doc = JSON::ParseaJSON(u"{'list': ['one long text', 'two'], 'a': 'first value', 'b': 2}"_qs);
+    const Value doc = JSON::ParseaJSON(u"{'list': ['one long text', 'two'], 'a': 'first value', 'b': 2, 'c': 'kept in the block'}"_qs);
     ASSERT_TRUE(doc.isDictionary());
     const CollectionPtr list = doc.dictionary()->Item(u"list").collection();
     for (int i = 0; i < 20; ++i) list->Add(Value(u"added text number %1"_qs.arg(i)));
@@ -104,18 +104,20 @@ TEST(StoredValues, ReadContainersGrowAndChangeLikeNewOnes) {
     EXPECT_EQ(list->Item(1).text(), u"one long text"_qs);
     EXPECT_EQ(list->Item(22).text(), u"added text number 19"_qs);
 
-    // Past the count searched in order, then past the first index size.
+    // Past the count searched in order, then past the first index size; the
+    // long text read with the dictionary moves with its entries.
     const DictionaryPtr d = doc.dictionary();
     d->Set(u"a"_qs, Value(u"replaced value"_qs));
     for (int i = 0; i < 40; ++i) d->Add(u"key%1"_qs.arg(i), Value(Decimal(i)));
     EXPECT_EQ(errorOf([&] { d->Add(u"key7"_qs, Value(true)); }), 457);
     EXPECT_EQ(errorOf([&] { d->Add(u"list"_qs, Value(true)); }), 457);
-    EXPECT_EQ(d->Count(), 43);
+    EXPECT_EQ(d->Count(), 44);
     EXPECT_EQ(d->keyAt(0), u"list"_qs);
     EXPECT_EQ(d->keyAt(1), u"a"_qs);
-    EXPECT_EQ(d->keyAt(42), u"key39"_qs);
+    EXPECT_EQ(d->keyAt(43), u"key39"_qs);
     EXPECT_EQ(d->Item(u"a").text(), u"replaced value"_qs);
     EXPECT_EQ(d->Item(u"b").number().toString(), u"2"_qs);
+    EXPECT_EQ(d->Item(u"c").text(), u"kept in the block"_qs);
     for (int i = 0; i < 40; ++i) EXPECT_EQ(d->Item(u"key%1"_qs.arg(i)).number().toString(), QString::number(i));
     EXPECT_TRUE(d->Item(u"key40").isEmpty());
     EXPECT_EQ(d->Item(u"list").collection()->Count(), 22);
