@@ -126,8 +126,10 @@ bool PrepararDemo() {
 
 }  // namespace
 
-void PonerIconoTrasPrimeraVentana(const QString& archivo) {
-    QCoreApplication::instance()->installEventFilter(new IconoTrasPintar(archivo));
+QObject* PonerIconoTrasPrimeraVentana(const QString& archivo) {
+    auto* vigilante = new IconoTrasPintar(archivo);
+    QCoreApplication::instance()->installEventFilter(vigilante);
+    return vigilante;
 }
 
 std::unique_ptr<frmListadoArchivos> Arrancar(QStringList argumentos, const QString& carpetaEjecutable,

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 
+class QObject;
 class frmListadoArchivos;
 
 // Prints the enciphered form of the password read from standard input (the
@@ -18,8 +19,9 @@ int Cifrar();
 // Gives the application the icon in the picture file `archivo` once the first
 // window other than the progress banner has been painted: reading the
 // picture is kept off the way to the window the operator waits for. Nothing
-// happens when the file is missing or cannot be read.
-void PonerIconoTrasPrimeraVentana(const QString& archivo);
+// happens when the file is missing or cannot be read. Returns the watcher,
+// which deletes itself once it has set the icon or found no picture.
+QObject* PonerIconoTrasPrimeraVentana(const QString& archivo);
 
 // Builds and loads the scanner window for the program's arguments (without
 // the program name). "--demo" first builds (or refreshes) the demo
