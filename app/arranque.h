@@ -6,7 +6,6 @@
 
 #include <QString>
 #include <QStringList>
-#include <functional>
 #include <memory>
 
 class QObject;
@@ -31,7 +30,5 @@ QObject* PonerIconoTrasPrimeraVentana(const QString& archivo);
 // connection, login, access log) runs before the window is built, then the
 // window's load handler does the rest. Returns nothing when the demo cannot
 // be prepared (the operator has been told); start-up itself ends the program
-// when it cannot go on. `antesDeLaVentana`, when given, runs just before
-// start-up: the work before it (settings, demo, INI file) measures no text.
-std::unique_ptr<frmListadoArchivos> Arrancar(QStringList argumentos, const QString& carpetaEjecutable,
-                                             const std::function<void()>& antesDeLaVentana = {});
+// when it cannot go on.
+std::unique_ptr<frmListadoArchivos> Arrancar(QStringList argumentos, const QString& carpetaEjecutable);
