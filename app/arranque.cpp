@@ -155,9 +155,6 @@ std::unique_ptr<frmListadoArchivos> Arrancar(QStringList argumentos, const QStri
         }
     }
 
-    // Start-up's first step shows the banner: its window is made before the
-    // wait for the font configuration, while that is still being read.
-    gDisplay().Preparar();
     // The session starts before the scanner window is built: a start that
     // asks for the connection or the login shows that dialog first, and the
     // window is built only for a session that goes on. The load handler then
