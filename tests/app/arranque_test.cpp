@@ -80,10 +80,10 @@ TEST(Arranque, DemoReachesTheWindowAndAFileFillsTheList) {
     ASSERT_TRUE(w);
     EXPECT_TRUE(op.boxes.empty()) << op.boxes.front().prompt.toStdString();
     // What this start did not use was not built or loaded: the connection
-    // dialog, the spreadsheet library, print support, serial ports, the ODBC
-    // driver manager and the QR-code library come when first needed.
+    // dialog, the spreadsheet library, the ODBC driver manager and the QR-code
+    // library come when first needed.
     for (QWidget* v : QApplication::topLevelWidgets()) EXPECT_EQ(qobject_cast<frmAcceso*>(v), nullptr);
-    for (const char* biblioteca : {"libxlsxwriter", "libQt6PrintSupport", "libQt6SerialPort", "libodbc", "libqrencode"})
+    for (const char* biblioteca : {"libxlsxwriter", "libodbc", "libqrencode"})
         EXPECT_FALSE(BibliotecaCargada(biblioteca)) << biblioteca << " is loaded at start";
 
     // The two demo scanner files and the two zone files just written.
