@@ -5,9 +5,10 @@
 // the same name, looked up once; without the library the function is null
 // and the forwarder fails as the library would for unusable input, while the
 // caller tells the library's name and the loader's reason (Ausente).
-// Opening the spreadsheet, ODBC and QR libraries this way keeps 11 to 16 % off
-// the start to the login dialog (bench/startup_bench, 25 rounds: 94-113 ms
-// against 108-125 ms with the three linked); the scanner window gains 6-10 %.
+// Opening the spreadsheet, ODBC and QR libraries this way keeps a median 11 %
+// off the start to the login dialog (bench/startup_bench, three runs of 25
+// rounds: 7, 11 and 16 %, against the three linked); the scanner window,
+// which opens the embedded database as well, gains 0 to 10 %.
 #include <QString>
 
 #include <dlfcn.h>
