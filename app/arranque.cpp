@@ -126,12 +126,13 @@ bool PrepararDemo() {
 
 }  // namespace
 
-void PonerIconoTrasPrimeraVentana(const QString& archivo) {
-    QCoreApplication::instance()->installEventFilter(new IconoTrasPintar(archivo));
+QObject* PonerIconoTrasPrimeraVentana(const QString& archivo) {
+    auto* vigilante = new IconoTrasPintar(archivo);
+    QCoreApplication::instance()->installEventFilter(vigilante);
+    return vigilante;
 }
 
-std::unique_ptr<frmListadoArchivos> Arrancar(QStringList argumentos, const QString& carpetaEjecutable,
-                                             const std::function<void()>& antesDeLaVentana) {
+std::unique_ptr<frmListadoArchivos> Arrancar(QStringList argumentos, const QString& carpetaEjecutable) {
     const bool demo = argumentos.removeAll(QStringLiteral("--demo")) > 0;
     setArgumentosPrograma(argumentos);
 
@@ -154,10 +155,6 @@ std::unique_ptr<frmListadoArchivos> Arrancar(QStringList argumentos, const QStri
         }
     }
 
-    // Start-up's first step shows the banner: its window is made before the
-    // wait for the font configuration, while that is still being read.
-    gDisplay().Preparar();
-    if (antesDeLaVentana) antesDeLaVentana();
     // The session starts before the scanner window is built: a start that
     // asks for the connection or the login shows that dialog first, and the
     // window is built only for a session that goes on. The load handler then

@@ -6,9 +6,9 @@
 
 #include <QString>
 #include <QStringList>
-#include <functional>
 #include <memory>
 
+class QObject;
 class frmListadoArchivos;
 
 // Prints the enciphered form of the password read from standard input (the
@@ -18,8 +18,9 @@ int Cifrar();
 // Gives the application the icon in the picture file `archivo` once the first
 // window other than the progress banner has been painted: reading the
 // picture is kept off the way to the window the operator waits for. Nothing
-// happens when the file is missing or cannot be read.
-void PonerIconoTrasPrimeraVentana(const QString& archivo);
+// happens when the file is missing or cannot be read. Returns the watcher,
+// which deletes itself once it has set the icon or found no picture.
+QObject* PonerIconoTrasPrimeraVentana(const QString& archivo);
 
 // Builds and loads the scanner window for the program's arguments (without
 // the program name). "--demo" first builds (or refreshes) the demo
@@ -29,7 +30,5 @@ void PonerIconoTrasPrimeraVentana(const QString& archivo);
 // connection, login, access log) runs before the window is built, then the
 // window's load handler does the rest. Returns nothing when the demo cannot
 // be prepared (the operator has been told); start-up itself ends the program
-// when it cannot go on. `antesDeLaVentana`, when given, runs just before
-// start-up: the work before it (settings, demo, INI file) measures no text.
-std::unique_ptr<frmListadoArchivos> Arrancar(QStringList argumentos, const QString& carpetaEjecutable,
-                                             const std::function<void()>& antesDeLaVentana = {});
+// when it cannot go on.
+std::unique_ptr<frmListadoArchivos> Arrancar(QStringList argumentos, const QString& carpetaEjecutable);

@@ -14,7 +14,6 @@
 // cipher need no display; the window does, and without one the program says
 // so in one line and exits with code 2.
 #include "app/arranque.h"
-#include "app/fuentes.h"
 #include "app/marco_grupo.h"
 #include "app/opciones.h"
 #include "scanner/frm_listado_archivos.h"
@@ -56,25 +55,13 @@ int main(int argc, char* argv[]) {
         escribir(stderr, MensajeSinSesionGrafica(QString()) + QLatin1Char('\n'));
         return 2;
     }
-    LecturaFuentes fuentes;
     VigilarAperturaPantalla(entorno.value(QStringLiteral("DISPLAY"), entorno.value(QStringLiteral("WAYLAND_DISPLAY"))));
     QApplication app(argc, argv);
     TerminarVigilanciaPantalla();
-    // The thread is over before the application object goes.
-    struct AlSalir {
-        LecturaFuentes& fuentes;
-        ~AlSalir() { fuentes.Terminar(); }
-    } alSalir{fuentes};
-    // The families the banner, the connection dialog and the scanner window
-    // name; the system may have none of them.
-    fuentes.Preparar({QStringLiteral("MS Sans Serif"), QStringLiteral("Tahoma")});
     CargarTraducciones(app);
     PonerIconoTrasPrimeraVentana(QCoreApplication::applicationDirPath() + QStringLiteral("/planta.png"));
 
-    // The font configuration is waited for only when the first window is
-    // built; the settings and the demo are read meanwhile.
-    std::unique_ptr<frmListadoArchivos> ventana =
-        Arrancar(app.arguments().mid(1), QCoreApplication::applicationDirPath(), [&fuentes] { fuentes.Esperar(); });
+    std::unique_ptr<frmListadoArchivos> ventana = Arrancar(app.arguments().mid(1), QCoreApplication::applicationDirPath());
     if (!ventana) return 1;
     LeerMarcoDeGrupo(*ventana);
     ventana->show();

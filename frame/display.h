@@ -56,10 +56,6 @@ public:
                        const std::optional<rt::Variant>& l3 = std::nullopt);
     // Hides and unloads the banner; the next use builds a fresh window.
     void CartelCerrar();
-    // Builds the window now, hidden, for a banner shown later: its making
-    // (widgets, the first animation frame) measures no text, so it can be
-    // done while the program waits for the font configuration.
-    void Preparar() { frm(); }
     // Stay-on-top on or off; size and position are kept.
     void setSiempre_Visible(bool vNewValue);
 

@@ -20,7 +20,6 @@
 #include <QScreen>
 #include <QStyle>
 #include <algorithm>
-#include <cmath>
 
 namespace {
 
@@ -32,46 +31,17 @@ int aTwips(int pixeles) { return pixeles * 15; }
 
 }  // namespace
 
-// The button keeps its place and size and its caption stays readable. The
+// The button keeps its place and size and its caption stays readable: the
 // caption gets the first size that fits going down from the window's font.
-// Each size measured loads a font of its own, so the search starts where the
-// first measure points (the caption's width grows with the size) and steps
-// from there to that same size.
 void AjustarTextoBoton(QPushButton* boton) {
-    const QFont fuente = boton->parentWidget() ? boton->parentWidget()->font() : boton->font();
+    QFont fuente = boton->parentWidget() ? boton->parentWidget()->font() : boton->font();
     const QStyle* st = boton->style();
     const int margen = st->pixelMetric(QStyle::PM_ButtonMargin, nullptr, boton) +
                        2 * st->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, boton) + 4;
-    const qreal inicial = fuente.pointSizeF();
-    auto conPaso = [&](int paso) {
-        QFont f = fuente;
-        if (paso > 0) f.setPointSizeF(inicial - 0.5 * paso);
-        return f;
-    };
-    auto necesario = [&](int paso) {
-        return QFontMetrics(conPaso(paso)).size(Qt::TextShowMnemonic, boton->text()).width() + margen;
-    };
-    auto cabe = [&](int paso) { return necesario(paso) <= boton->width(); };
-    int ultimo = 0;  // the last size tried: the first at or below 6 pt
-    while (inicial - 0.5 * ultimo > 6.0) ++ultimo;
-
-    const int primero = necesario(0);
-    if (primero <= boton->width() || ultimo == 0) {
-        boton->setFont(fuente);
-        return;
-    }
-    int paso = ultimo;
-    const int texto = primero - margen, libre = boton->width() - margen;
-    if (texto > 0 && libre > 0) {
-        const qreal estimado = inicial * libre / texto;
-        paso = std::clamp(int(std::ceil((inicial - estimado) / 0.5)), 1, ultimo);
-    }
-    if (cabe(paso)) {
-        while (paso > 1 && cabe(paso - 1)) --paso;
-    } else {
-        while (paso < ultimo && !cabe(paso)) ++paso;
-    }
-    boton->setFont(conPaso(paso));
+    while (QFontMetrics(fuente).size(Qt::TextShowMnemonic, boton->text()).width() + margen > boton->width() &&
+           fuente.pointSizeF() > 6.0)
+        fuente.setPointSizeF(fuente.pointSizeF() - 0.5);
+    boton->setFont(fuente);
 }
 
 frmListadoArchivos::frmListadoArchivos(QWidget* parent) : QWidget(parent) {

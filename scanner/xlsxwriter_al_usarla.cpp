@@ -3,8 +3,10 @@
 // every start would otherwise map and relocate before the first window. The
 // functions the export calls are defined here with the library's own
 // declarations and forward to it; when it cannot be loaded the workbook is
-// not created and the error text says why.
+// not created and the error text names the library and the loader's reason.
 #include <xlsxwriter.h>
+
+#include <QByteArray>
 
 #include "platform/runtime/al_usarla.h"
 
@@ -14,15 +16,19 @@
 
 namespace {
 
-void* biblioteca() {
-    static void* const h = planta::al_usarla::Abrir(PLANTA_XLSXWRITER_SONAME);
-    return h;
+const planta::al_usarla::Biblioteca& biblioteca() {
+    static const planta::al_usarla::Biblioteca b = planta::al_usarla::Abrir(PLANTA_XLSXWRITER_SONAME);
+    return b;
 }
 
 // The library's function `nombre`, looked up once.
 #define PLANTA_XLSX(nombre) PLANTA_AL_USARLA(biblioteca, nombre)
 
-char kSinBiblioteca[] = "no se pudo cargar la biblioteca de hojas de cálculo " PLANTA_XLSXWRITER_SONAME;
+// The error text while the library is missing.
+char* SinBiblioteca() {
+    static QByteArray texto = planta::al_usarla::Ausente(biblioteca(), QStringLiteral("de hojas de cálculo")).toUtf8();
+    return texto.data();
+}
 
 }  // namespace
 
@@ -94,7 +100,7 @@ lxw_error worksheet_write_string(lxw_worksheet* worksheet, lxw_row_t row, lxw_co
 
 char* lxw_strerror(lxw_error error_num) {
     PLANTA_XLSX(lxw_strerror);
-    return f ? f(error_num) : kSinBiblioteca;
+    return f ? f(error_num) : SinBiblioteca();
 }
 
 }  // extern "C"

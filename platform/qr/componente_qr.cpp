@@ -27,7 +27,11 @@ QString PyQR::GenerarImagen(const ValoresQR& valores) {
         rt::Raise(kErrorQR, QStringLiteral("No hay un archivo para la imagen QR"));
     const QString texto = TextoQR(valores);
     const QImage imagen = ImagenQR(texto.toUtf8());
-    if (imagen.isNull()) rt::Raise(kErrorQR, QStringLiteral("El texto no cabe en un código QR"));
+    if (imagen.isNull()) {
+        const QString ausente = BibliotecaQRAusente();
+        rt::Raise(kErrorQR, ausente.isEmpty() ? QStringLiteral("El texto no cabe en un código QR")
+                                              : QStringLiteral("No se pudo hacer el código QR: ") + ausente);
+    }
     QSaveFile salida(archivo_);
     if (!salida.open(QIODevice::WriteOnly) || !imagen.save(&salida, "PNG") || !salida.commit())
         rt::Raise(kErrorQR, QStringLiteral("No se pudo escribir la imagen QR en ") + archivo_);

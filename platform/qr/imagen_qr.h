@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QString>
 #include <vector>
 
 namespace qr {
@@ -17,5 +18,9 @@ MatrizQR CodificarQR(const QByteArray& datos);
 // zone of `margen` modules on every side. A null image when the data does
 // not fit in a symbol.
 QImage ImagenQR(const QByteArray& datos, int pixeles = 4, int margen = 4);
+
+// Why the QR-code library, opened with the first symbol, could not be opened
+// (naming it); empty when it is open.
+QString BibliotecaQRAusente();
 
 }  // namespace qr

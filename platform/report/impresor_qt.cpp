@@ -2,18 +2,21 @@
 
 #include "platform/report/consulta.h"
 #include "platform/report/errores.h"
-#include "platform/report/impresora_modulo.h"
 #include "platform/report/maquetado.h"
 #include "platform/report/render.h"
 #include "platform/runtime/ansi.h"
 #include "platform/runtime/files.h"
-#include "platform/runtime/modulos.h"
 #include "platform/ui/operator.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
 #include <QRegularExpression>
+#include <QScreen>
 #include <deque>
 
 namespace report {
@@ -40,31 +43,6 @@ std::optional<NodoSeleccion> vinculos(const SubreportePlantilla& s, const DatosR
     if (y.hijos.empty()) return std::nullopt;
     if (y.hijos.size() == 1) return std::move(y.hijos.front());
     return y;
-}
-
-// The print-support module, opened the first time it is needed.
-const impresora::Funciones& Modulo() {
-    static const impresora::Funciones* funciones = nullptr;
-    if (!funciones) {
-        QString error;
-        void* modulo = rt::AbrirModulo(QStringLiteral(PLANTA_MODULO_IMPRESORA_ARCHIVO),
-                                       QStringLiteral(PLANTA_MODULO_IMPRESORA), &error);
-        using Entrada = const impresora::Funciones* (*)();
-        if (auto entrada = reinterpret_cast<Entrada>(rt::FuncionDeModulo(modulo, "planta_impresora_funciones")))
-            funciones = entrada();
-        if (!funciones)
-            Fallar(errImpresora, QStringLiteral("No se pudo cargar el módulo de impresión: %1")
-                                     .arg(error.isEmpty() ? QStringLiteral("no es un módulo de impresión") : error));
-    }
-    return *funciones;
-}
-
-impresora::Preparar Preparador(const Documento& doc) {
-    return [&doc](QPagedPaintDevice& d) { PrepararDispositivo(doc, d); };
-}
-
-impresora::Pintar Pintor(const Documento& doc) {
-    return [&doc](QPagedPaintDevice& d) { return Pintar(doc, d); };
 }
 
 }  // namespace
@@ -164,21 +142,34 @@ void ImpresorQt::enPantalla(const Documento& doc) {
         salida_.archivo = ruta;
         return;
     }
-    Modulo().vistaPrevia(doc.titulo, Preparador(doc), Pintor(doc));
+    QPrinter impresora(QPrinter::HighResolution);
+    impresora.setDocName(doc.titulo);
+    PrepararDispositivo(doc, impresora);
+    QPrintPreviewDialog vista(&impresora);
+    vista.setWindowTitle(doc.titulo);
+    QObject::connect(&vista, &QPrintPreviewDialog::paintRequested, &vista, [&doc](QPrinter* p) { Pintar(doc, *p); });
+    // As large as the screen allows, the page shown at its width: readable
+    // without zooming.
+    if (const QScreen* pantalla = QGuiApplication::primaryScreen()) vista.setGeometry(pantalla->availableGeometry());
+    vista.setWindowState(vista.windowState() | Qt::WindowMaximized);
+    if (QAction* ancho = vista.findChild<QAction*>(QStringLiteral("fitWidthAction"))) ancho->trigger();
+    vista.exec();
 }
 
 void ImpresorQt::enImpresora(const Documento& doc) {
     QString nombre = NombreImpresora().trimmed();
     if (nombre.isEmpty()) nombre = DispositivoImpresora().trimmed();
-    QString usada;
-    const impresora::Resultado r = Modulo().imprimir(nombre, doc.titulo, Preparador(doc), Pintor(doc), &usada);
-    if (r == impresora::Resultado::SinImpresora)
+    const QPrinterInfo info = nombre.isEmpty() ? QPrinterInfo::defaultPrinter() : QPrinterInfo::printerInfo(nombre);
+    if (info.isNull())
         Fallar(errImpresora, nombre.isEmpty() ? QStringLiteral("No hay una impresora predeterminada")
                                               : QStringLiteral("La impresora \"%1\" no existe").arg(nombre));
-    salida_.impresora = usada;
+    salida_.impresora = info.printerName();
     salida_.puerto = PuertoImpresora();
-    if (r == impresora::Resultado::NoSePudoPintar)
-        Fallar(errImpresora, QStringLiteral("No se pudo imprimir en la impresora \"%1\"").arg(usada));
+    QPrinter impresora(info, QPrinter::HighResolution);
+    impresora.setDocName(doc.titulo);
+    PrepararDispositivo(doc, impresora);
+    if (!Pintar(doc, impresora))
+        Fallar(errImpresora, QStringLiteral("No se pudo imprimir en la impresora \"%1\"").arg(info.printerName()));
 }
 
 void ImpresorQt::porCorreo(const Documento& doc) {

@@ -1,11 +1,10 @@
 #include "platform/serial/puerto_serie.h"
 
 #include "platform/runtime/err.h"
-#include "platform/runtime/modulos.h"
 #include "platform/serial/dispositivo.h"
-#include "platform/serial/puerto_modulo.h"
 
 #include <QDeadlineTimer>
+#include <QSerialPort>
 #include <QStringList>
 #include <QThread>
 
@@ -16,13 +15,13 @@ namespace serial {
 namespace {
 
 // The line settings: speed, parity letter, data bits and stop bits.
-struct Linea : modulo::Linea {
+struct Linea {
+    qint32 baudios = 9600;
+    QSerialPort::Parity paridad = QSerialPort::NoParity;
+    QSerialPort::DataBits datos = QSerialPort::Data8;
+    QSerialPort::StopBits parada = QSerialPort::OneStop;
     int bitsPorCaracter = 10;
 };
-
-// The values of modulo::Linea.
-enum : int { kSinParidad = 0, kParidadPar = 2, kParidadImpar = 3, kParidadEspacio = 4, kParidadMarca = 5 };
-enum : int { kUnaParada = 1, kDosParadas = 2, kParadaYMedia = 3 };
 
 bool leerLinea(const QString& texto, Linea& linea) {
     const QStringList partes = texto.split(QLatin1Char(','));
@@ -32,49 +31,33 @@ bool leerLinea(const QString& texto, Linea& linea) {
     if (!ok || linea.baudios <= 0) return false;
 
     const QString paridad = partes[1].trimmed().toLower();
-    if (paridad == QLatin1String("n")) linea.paridad = kSinParidad;
-    else if (paridad == QLatin1String("e")) linea.paridad = kParidadPar;
-    else if (paridad == QLatin1String("o")) linea.paridad = kParidadImpar;
-    else if (paridad == QLatin1String("m")) linea.paridad = kParidadMarca;
-    else if (paridad == QLatin1String("s")) linea.paridad = kParidadEspacio;
+    if (paridad == QLatin1String("n")) linea.paridad = QSerialPort::NoParity;
+    else if (paridad == QLatin1String("e")) linea.paridad = QSerialPort::EvenParity;
+    else if (paridad == QLatin1String("o")) linea.paridad = QSerialPort::OddParity;
+    else if (paridad == QLatin1String("m")) linea.paridad = QSerialPort::MarkParity;
+    else if (paridad == QLatin1String("s")) linea.paridad = QSerialPort::SpaceParity;
     else return false;
 
     const int datos = partes[2].trimmed().toInt(&ok);
     if (!ok || datos < 5 || datos > 8) return false;
-    linea.datos = datos;
+    linea.datos = QSerialPort::DataBits(datos);
 
     const QString parada = partes[3].trimmed();
-    if (parada == QLatin1String("1")) linea.parada = kUnaParada;
-    else if (parada == QLatin1String("1.5")) linea.parada = kParadaYMedia;
-    else if (parada == QLatin1String("2")) linea.parada = kDosParadas;
+    if (parada == QLatin1String("1")) linea.parada = QSerialPort::OneStop;
+    else if (parada == QLatin1String("1.5")) linea.parada = QSerialPort::OneAndHalfStop;
+    else if (parada == QLatin1String("2")) linea.parada = QSerialPort::TwoStop;
     else return false;
 
-    linea.bitsPorCaracter = 1 + datos + (linea.paridad == kSinParidad ? 0 : 1) + (linea.parada == kUnaParada ? 1 : 2);
+    linea.bitsPorCaracter = 1 + datos + (linea.paridad == QSerialPort::NoParity ? 0 : 1) +
+                            (linea.parada == QSerialPort::OneStop ? 1 : 2);
     return true;
 }
 
 // Bytes the driver still holds for the line; 0 when it cannot tell.
-qint64 colaDelDriver(const modulo::Puerto& puerto) {
+qint64 colaDelDriver(const QSerialPort& puerto) {
     int enCola = 0;
-    if (::ioctl(puerto.Descriptor(), TIOCOUTQ, &enCola) != 0) return 0;
+    if (::ioctl(int(puerto.handle()), TIOCOUTQ, &enCola) != 0) return 0;
     return enCola;
-}
-
-// A new port of the serial-port module, opened the first time one is needed.
-std::unique_ptr<modulo::Puerto> puertoNuevo(QString* error) {
-    using Nuevo = modulo::Puerto* (*)();
-    static Nuevo nuevo = nullptr;
-    static QString motivo;
-    if (!nuevo && motivo.isEmpty()) {
-        void* m = rt::AbrirModulo(QStringLiteral(PLANTA_MODULO_PUERTO_ARCHIVO), QStringLiteral(PLANTA_MODULO_PUERTO), &motivo);
-        nuevo = reinterpret_cast<Nuevo>(rt::FuncionDeModulo(m, "planta_puerto_serie_nuevo"));
-        if (!nuevo && motivo.isEmpty()) motivo = QStringLiteral("no es un módulo de puerto serie");
-    }
-    if (!nuevo) {
-        *error = QStringLiteral("no se pudo cargar el módulo de puerto serie: ") + motivo;
-        return nullptr;
-    }
-    return std::unique_ptr<modulo::Puerto>(nuevo());
 }
 
 }  // namespace
@@ -100,39 +83,46 @@ void PuertoSerie::setSettings(const QString& settings) {
     settings_ = settings;
 }
 
-bool PuertoSerie::PortOpen() const { return puerto_ && puerto_->Abierto(); }
+bool PuertoSerie::PortOpen() const { return puerto_ && puerto_->isOpen(); }
 
 void PuertoSerie::setPortOpen(bool abrir) {
     if (abrir == PortOpen()) return;
     if (!abrir) {
-        puerto_->Cerrar();
+        puerto_->close();
         return;
     }
     Linea linea;
     leerLinea(settings_, linea);  // checked when it was set
     dispositivo_ = DispositivoDePuerto(numero_);
-    QString motivo;
-    puerto_ = puertoNuevo(&motivo);
-    if (puerto_ && !puerto_->Abrir(dispositivo_, linea, &motivo)) puerto_.reset();
-    if (!puerto_)
+    puerto_ = std::make_unique<QSerialPort>();
+    puerto_->setPortName(dispositivo_);
+    puerto_->setBaudRate(linea.baudios);
+    puerto_->setParity(linea.paridad);
+    puerto_->setDataBits(linea.datos);
+    puerto_->setStopBits(linea.parada);
+    puerto_->setFlowControl(QSerialPort::NoFlowControl);
+    if (!puerto_->open(QIODevice::ReadWrite)) {
+        const QString motivo = puerto_->errorString();
+        puerto_.reset();
         rt::Raise(errApertura, QStringLiteral("No se pudo abrir el puerto COM%1 (%2): %3").arg(numero_).arg(dispositivo_, motivo));
+    }
 }
 
 qint64 PuertoSerie::Pendientes() const {
     if (!PortOpen()) return 0;
-    return puerto_->PorEscribir() + colaDelDriver(*puerto_);
+    return puerto_->bytesToWrite() + colaDelDriver(*puerto_);
 }
 
 void PuertoSerie::Output(const QByteArray& bytes) {
     if (!PortOpen()) rt::Raise(errPuertoCerrado, QStringLiteral("El puerto COM%1 no está abierto").arg(numero_));
-    if (!bytes.isEmpty() && puerto_->Escribir(bytes) != bytes.size()) fallaEscritura(puerto_->TextoError());
+    if (!bytes.isEmpty() && puerto_->write(bytes) != bytes.size()) fallaEscritura(puerto_->errorString());
 
     QDeadlineTimer plazo(esperaPara(Pendientes()));
-    while (puerto_->PorEscribir() > 0) {
+    while (puerto_->bytesToWrite() > 0) {
         if (plazo.hasExpired()) fallaEscritura(QStringLiteral("se agotó el tiempo de espera"));
-        if (!puerto_->EsperarEscritura(int(qMax<qint64>(1, plazo.remainingTime())))) {
-            if (!puerto_->ErrorDeTiempo()) fallaEscritura(puerto_->TextoError());
-            puerto_->OlvidarError();
+        if (!puerto_->waitForBytesWritten(int(qMax<qint64>(1, plazo.remainingTime())))) {
+            if (puerto_->error() != QSerialPort::TimeoutError) fallaEscritura(puerto_->errorString());
+            puerto_->clearError();
         }
     }
     while (colaDelDriver(*puerto_) > 0) {
@@ -142,7 +132,7 @@ void PuertoSerie::Output(const QByteArray& bytes) {
 }
 
 void PuertoSerie::Descartar() {
-    if (PortOpen()) puerto_->DescartarSalida();
+    if (PortOpen()) puerto_->clear(QSerialPort::Output);
 }
 
 int PuertoSerie::esperaPara(qint64 bytes) const {

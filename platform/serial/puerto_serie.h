@@ -18,9 +18,9 @@
 
 #include <memory>
 
-namespace serial {
+class QSerialPort;
 
-namespace modulo { class Puerto; }
+namespace serial {
 
 enum ErrorPuerto : long {
     errPropiedad = 380,        // a settings text that cannot be read
@@ -68,7 +68,7 @@ private:
     int esperaPara(qint64 bytes) const;
     [[noreturn]] void fallaEscritura(const QString& motivo) const;
 
-    std::unique_ptr<modulo::Puerto> puerto_;
+    std::unique_ptr<QSerialPort> puerto_;
     int numero_ = 1;
     QString settings_ = QStringLiteral("9600,n,8,1");
     QString dispositivo_;

@@ -18,7 +18,10 @@
 #include <QElapsedTimer>
 #include <QIcon>
 #include <QImage>
+#include <QPointer>
+#include <QSet>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -28,13 +31,41 @@ bool BibliotecaCargada(const QByteArray& nombre) {
     return mapa.open(QIODevice::ReadOnly) && mapa.readAll().contains(nombre);
 }
 
-// Lets window events run until `hecho` holds or `ms` milliseconds pass.
+// Lets window events run until `hecho` holds; false when it still does not
+// after a minute.
 template <class F>
-bool Esperar(F hecho, int ms = 2000) {
+bool Esperar(F hecho) {
     QElapsedTimer t;
     t.start();
-    while (!hecho() && t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    while (!hecho() && t.elapsed() < 60000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     return hecho();
+}
+
+// Notes the windows painted. Installed on the application before the icon's
+// watcher, it sees each paint after the watcher has.
+class Pintadas : public QObject {
+public:
+    Pintadas() { QCoreApplication::instance()->installEventFilter(this); }
+    ~Pintadas() override { QCoreApplication::instance()->removeEventFilter(this); }
+    bool pintada(const QWidget* ventana) const { return ventanas_.contains(ventana); }
+
+protected:
+    bool eventFilter(QObject* obj, QEvent* e) override {
+        if (e->type() == QEvent::Paint && obj->isWidgetType()) ventanas_.insert(static_cast<QWidget*>(obj)->window());
+        return false;
+    }
+
+private:
+    QSet<const QWidget*> ventanas_;
+};
+
+// Returns once `ventana` has been painted and the calls queued on the way,
+// and the calls those queued in turn, have run.
+bool EsperarPintadaYLoQueDejo(const Pintadas& pintadas, const QWidget* ventana) {
+    if (!Esperar([&] { return pintadas.pintada(ventana); })) return false;
+    bool listo = false;
+    QTimer::singleShot(0, [&listo] { QTimer::singleShot(0, [&listo] { listo = true; }); });
+    return Esperar([&listo] { return listo; });
 }
 
 TEST(Arranque, DemoReachesTheWindowAndAFileFillsTheList) {
@@ -49,10 +80,10 @@ TEST(Arranque, DemoReachesTheWindowAndAFileFillsTheList) {
     ASSERT_TRUE(w);
     EXPECT_TRUE(op.boxes.empty()) << op.boxes.front().prompt.toStdString();
     // What this start did not use was not built or loaded: the connection
-    // dialog, the spreadsheet library, print support, serial ports, the ODBC
-    // driver manager and the QR-code library come when first needed.
+    // dialog, the spreadsheet library, the ODBC driver manager and the QR-code
+    // library come when first needed.
     for (QWidget* v : QApplication::topLevelWidgets()) EXPECT_EQ(qobject_cast<frmAcceso*>(v), nullptr);
-    for (const char* biblioteca : {"libxlsxwriter", "libQt6PrintSupport", "libQt6SerialPort", "libodbc", "libqrencode"})
+    for (const char* biblioteca : {"libxlsxwriter", "libodbc", "libqrencode"})
         EXPECT_FALSE(BibliotecaCargada(biblioteca)) << biblioteca << " is loaded at start";
 
     // The two demo scanner files and the two zone files just written.
@@ -110,14 +141,14 @@ TEST(Arranque, IconoTrasLaPrimeraVentanaPintada) {
     qtApp();
     QTemporaryDir carpeta;
     ASSERT_TRUE(carpeta.isValid());
+    const Pintadas pintadas;
 
-    PonerIconoTrasPrimeraVentana(carpeta.filePath(QStringLiteral("no_existe.png")));
+    QPointer<QObject> vigilante = PonerIconoTrasPrimeraVentana(carpeta.filePath(QStringLiteral("no_existe.png")));
     {
         QWidget primera;
         primera.resize(200, 100);
         primera.show();
-        QCoreApplication::processEvents();
-        Esperar([] { return false; }, 200);
+        ASSERT_TRUE(Esperar([&] { return vigilante.isNull(); }));
         EXPECT_TRUE(QApplication::windowIcon().isNull());
     }
 
@@ -125,19 +156,20 @@ TEST(Arranque, IconoTrasLaPrimeraVentanaPintada) {
     dibujo.fill(Qt::darkGreen);
     const QString archivo = carpeta.filePath(QStringLiteral("planta.png"));
     ASSERT_TRUE(dibujo.save(archivo, "PNG"));
-    PonerIconoTrasPrimeraVentana(archivo);
+    vigilante = PonerIconoTrasPrimeraVentana(archivo);
 
     bool cancelado = false;
     gDisplay().CartelInicio(QStringLiteral("Conectando Base de Datos"), 0);
     gDisplay().CartelMostrar(cancelado, rt::Variant(QStringLiteral("Iniciando Aplicacion")));
-    Esperar([] { return false; }, 200);
-    EXPECT_TRUE(QApplication::windowIcon().isNull()) << "the banner's paint does not bring the icon";
+    ASSERT_TRUE(EsperarPintadaYLoQueDejo(pintadas, gDisplay().ventana()));
+    EXPECT_FALSE(vigilante.isNull()) << "the banner's paint ends the watch";
+    EXPECT_TRUE(QApplication::windowIcon().isNull()) << "the banner's paint brings the icon";
     gDisplay().CartelCerrar();
 
     QWidget ventana;
     ventana.resize(300, 200);
     ventana.show();
-    ASSERT_TRUE(Esperar([] { return !QApplication::windowIcon().isNull(); }));
+    ASSERT_TRUE(Esperar([&] { return vigilante.isNull(); }));
     EXPECT_EQ(QApplication::windowIcon().pixmap(32, 32).toImage().pixelColor(16, 16), QColor(Qt::darkGreen));
 }
 

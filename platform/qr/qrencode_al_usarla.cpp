@@ -1,7 +1,9 @@
 // The QR-code library is opened the first time a QR symbol is made, not with
 // the program. The functions the symbol is made with are defined here with
 // the library's own declarations and forward to it; without the library no
-// symbol is made (as for data it cannot encode).
+// symbol is made, and BibliotecaQRAusente says why.
+#include "platform/qr/imagen_qr.h"
+
 #include <qrencode.h>
 
 #include <cerrno>
@@ -14,12 +16,14 @@
 
 namespace {
 
-void* biblioteca() {
-    static void* const h = planta::al_usarla::Abrir(PLANTA_QRENCODE_SONAME);
-    return h;
+const planta::al_usarla::Biblioteca& biblioteca() {
+    static const planta::al_usarla::Biblioteca b = planta::al_usarla::Abrir(PLANTA_QRENCODE_SONAME);
+    return b;
 }
 
 }  // namespace
+
+QString qr::BibliotecaQRAusente() { return planta::al_usarla::Ausente(biblioteca(), QStringLiteral("de códigos QR")); }
 
 extern "C" {
 
