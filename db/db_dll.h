@@ -14,7 +14,6 @@
 
 #include <QElapsedTimer>
 #include <QString>
-#include <array>
 #include <memory>
 #include <vector>
 
@@ -169,9 +168,6 @@ private:
     QString adminDe_;              // ...for this session user
     QString baseDefecto_;          // default database last seen open
     QElapsedTimer eventos_;        // since window events last ran after a query
-    // Prepared queries whose text no synonym rewrite can change (by id).
-    std::array<quint64, 16> sinSinonimos_{};
-    std::size_t proximoSinSinonimos_ = 0;
 };
 
 // The global instances, created on first use and kept until the program ends.

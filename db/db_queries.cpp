@@ -79,12 +79,7 @@ void DB_Dll::eventosTrasConsulta() {
 }
 
 void DB_Dll::reescribirSinonimos(ado::Command& sentencia) {
-    for (quint64 id : sinSinonimos_)
-        if (id == sentencia.id()) return;
-    if (!PuedeReescribirse(sentencia.CommandText())) {
-        sinSinonimos_[proximoSinSinonimos_++ % sinSinonimos_.size()] = sentencia.id();
-        return;
-    }
+    if (!PuedeReescribirse(sentencia.CommandText())) return;
     const QString texto = SS_TSinonimos(sentencia.CommandText());
     if (texto != sentencia.CommandText()) sentencia.setCommandText(texto);
 }

@@ -60,12 +60,69 @@ struct ClaveOrden {
 
 }  // namespace
 
+// ---- drawn widths -------------------------------------------------------------
+
+AnchoTexto::AnchoTexto(const QFont& fuente) : fuente_(fuente), fm_(fuente), holgura_(fm_.averageCharWidth()) {
+    avances_.fill(-1);
+}
+
+qreal AnchoTexto::de(const QString& texto) {
+    qreal ancho = 0;
+    for (const QChar ch : texto) {
+        if (ch.unicode() >= avances_.size()) return fm_.horizontalAdvance(texto);
+        qreal& avance = avances_[ch.unicode()];
+        if (avance < 0) avance = fm_.horizontalAdvance(ch);
+        ancho += avance;
+    }
+    return ancho;
+}
+
+void ListViewModel::MedirCon(const QFont& fuente) {
+    if (medida_ && medida_->fuente() == fuente) return;
+    medida_.emplace(fuente);
+    anchas_.clear();
+    for (const ListItem* r : rows_) anotarAnchos(r);
+}
+
+void ListViewModel::anotarAnchos(const ListItem* item) {
+    if (!medida_) return;
+    constexpr size_t kCandidatas = 24;
+    const int n = ColumnCount();
+    if (anchas_.size() < size_t(n)) anchas_.resize(size_t(n));
+    for (int c = 0; c < n; ++c) {
+        const QString& t = textoDeColumna(*item, c + 1);
+        if (t.isEmpty()) continue;
+        std::vector<Ancha>& k = anchas_[size_t(c)];
+        const qreal a = medida_->de(t);
+        if (!k.empty() && a + medida_->holgura() < k.front().ancho) continue;
+        if (k.size() >= kCandidatas && a <= k.back().ancho) continue;
+        if (std::any_of(k.begin(), k.end(), [&](const Ancha& o) { return textoDeColumna(*o.fila, c + 1) == t; })) continue;
+        k.insert(std::find_if(k.begin(), k.end(), [&](const Ancha& o) { return o.ancho < a; }), Ancha{a, item});
+        const qreal piso = k.front().ancho - medida_->holgura();
+        while (k.size() > kCandidatas || k.back().ancho < piso) k.pop_back();
+    }
+}
+
+std::vector<std::vector<int>> ListViewModel::FilasMasAnchas() const {
+    std::vector<std::vector<int>> filas(anchas_.size());
+    std::vector<std::pair<const ListItem*, int>> buscadas;  // candidate row -> column
+    for (size_t c = 0; c < anchas_.size(); ++c)
+        for (const Ancha& o : anchas_[c]) buscadas.emplace_back(o.fila, int(c));
+    std::sort(buscadas.begin(), buscadas.end());
+    for (int r = 0; r < Count() && !buscadas.empty(); ++r) {
+        const ListItem* fila = rows_[size_t(r)];
+        auto it = std::lower_bound(buscadas.begin(), buscadas.end(), std::pair<const ListItem*, int>(fila, -1));
+        for (; it != buscadas.end() && it->first == fila; ++it) filas[size_t(it->second)].push_back(r);
+    }
+    return filas;
+}
+
 // ---- columns ----------------------------------------------------------------
 
 void ListViewModel::ClearColumns() {
     beginResetModel();
     columns_.clear();
-    largos_.clear();
+    anchas_.clear();
     endResetModel();
     emit columnsReset();
 }
@@ -98,50 +155,15 @@ void ListViewModel::ClearItems() {
     beginResetModel();
     for (ListItem* r : rows_) delete r;
     rows_.clear();
-    largos_.clear();
+    anchas_.clear();
     publicadas_ = 0;
     endResetModel();
-}
-
-void ListViewModel::anotarLargos(const ListItem* item) {
-    constexpr size_t kCandidatos = 24;
-    constexpr qsizetype kHolguraLargo = 2;
-    const int n = ColumnCount();
-    if (largos_.size() < size_t(n)) largos_.resize(size_t(n));
-    for (int c = 0; c < n; ++c) {
-        const QString& t = textoDeColumna(*item, c + 1);
-        const qsizetype largo = t.size();
-        Largos& k = largos_[size_t(c)];
-        if (largo == 0 || largo + kHolguraLargo < k.largo) continue;
-        if (largo > k.largo) {
-            k.largo = largo;
-            std::erase_if(k.filas, [&](const ListItem* o) { return textoDeColumna(*o, c + 1).size() + kHolguraLargo < largo; });
-        }
-        if (k.filas.size() >= kCandidatos ||
-            std::any_of(k.filas.begin(), k.filas.end(), [&](const ListItem* o) { return textoDeColumna(*o, c + 1) == t; }))
-            continue;
-        k.filas.push_back(item);
-    }
-}
-
-std::vector<std::vector<int>> ListViewModel::FilasMasLargas() const {
-    std::vector<std::vector<int>> filas(largos_.size());
-    std::vector<std::pair<const ListItem*, int>> buscadas;  // candidate row -> column
-    for (size_t c = 0; c < largos_.size(); ++c)
-        for (const ListItem* f : largos_[c].filas) buscadas.emplace_back(f, int(c));
-    std::sort(buscadas.begin(), buscadas.end());
-    for (int r = 0; r < Count() && !buscadas.empty(); ++r) {
-        const ListItem* fila = rows_[size_t(r)];
-        auto it = std::lower_bound(buscadas.begin(), buscadas.end(), std::pair<const ListItem*, int>(fila, -1));
-        for (; it != buscadas.end() && it->first == fila; ++it) filas[size_t(it->second)].push_back(r);
-    }
-    return filas;
 }
 
 int ListViewModel::AddItem(ListItem item) {
     if (cargando_) {
         rows_.push_back(new ListItem(std::move(item)));
-        anotarLargos(rows_.back());
+        anotarAnchos(rows_.back());
         return Count();
     }
     auto at = rows_.end();
@@ -158,7 +180,7 @@ int ListViewModel::AddItem(ListItem item) {
     beginInsertRows({}, row, row);
     auto nueva = std::make_unique<ListItem>(std::move(item));
     rows_.insert(at, nueva.get());
-    anotarLargos(nueva.release());
+    anotarAnchos(nueva.release());
     endInsertRows();
     return row + 1;
 }
@@ -285,6 +307,7 @@ const QString kFechaHoraMuestra = QStringLiteral("00/00/0000 00:00:00");
 
 ListView::ListView(QWidget* parent) : QTreeView(parent) {
     setModel(&model_);
+    model_.MedirCon(font());
     setRootIsDecorated(false);
     setUniformRowHeights(true);
     setAllColumnsShowFocus(true);
@@ -341,14 +364,14 @@ int ListView::anchoMinimo(int column0) const {
     return minimo;
 }
 
-std::vector<int> ListView::anchosContenido() const {
+std::vector<int> ListView::anchosContenido(int soloColumna) const {
     const int n = model_.ColumnCount();
     const int filas = model_.rowCount();
     std::vector<int> anchos(size_t(n), 0);
     if (filas == 0) return anchos;
-    // A short list is measured whole; of a long one only the rows with the
-    // longest texts of each column (a cell's width follows its length
-    // closely, and measuring costs far more than a length).
+    // A short list is measured whole; of a long one only the rows whose
+    // texts are drawn among the widest of each column (measuring a cell
+    // through its delegate costs far more than adding up its characters).
     constexpr int kFilasMedidasTodas = 200;
     std::vector<std::vector<int>> medir;
     if (filas <= kFilasMedidasTodas) {
@@ -356,18 +379,21 @@ std::vector<int> ListView::anchosContenido() const {
         for (int r = 0; r < filas; ++r) todas[size_t(r)] = r;
         medir.assign(size_t(n), todas);
     } else {
-        medir = model_.FilasMasLargas();
+        medir = model_.FilasMasAnchas();
         medir.resize(size_t(n));
     }
     QStyleOptionViewItem opcion;
     initViewItemOption(&opcion);
-    for (int c = 0; c < n; ++c)
+    for (int c = 0; c < n; ++c) {
+        if (soloColumna >= 0 && c != soloColumna) continue;
         for (int r : medir[size_t(c)]) {
+            if (r >= filas) continue;
             const QModelIndex i = model_.index(r, c);
             if (textoDeColumna(model_.Item(r + 1), c + 1).isEmpty()) continue;
             if (const QAbstractItemDelegate* delegado = itemDelegateForIndex(i))
                 anchos[size_t(c)] = std::max(anchos[size_t(c)], delegado->sizeHint(opcion, i).width());
         }
+    }
     return anchos;
 }
 
@@ -382,7 +408,7 @@ void ListView::AjustarAnchosAlContenido(int maxCaracteres) {
 void ListView::AjustarColumnaAlContenido(int column0) {
     if (column0 < 0 || column0 >= model_.ColumnCount() || model_.Column(column0 + 1).Width <= 0) return;
     contenido_.resize(size_t(model_.ColumnCount()), 0);
-    contenido_[size_t(column0)] = anchosContenido()[size_t(column0)];
+    contenido_[size_t(column0)] = anchosContenido(column0)[size_t(column0)];
     aplicarAnchos();
 }
 
@@ -454,6 +480,7 @@ void ListView::keyPressEvent(QKeyEvent* e) {
 void ListView::changeEvent(QEvent* e) {
     QTreeView::changeEvent(e);
     if (e->type() == QEvent::FontChange || e->type() == QEvent::StyleChange) {
+        model_.MedirCon(font());
         minimos_.clear();  // a style sheet may change the header's metrics under the same style
         aplicarAnchos();
     }

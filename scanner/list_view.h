@@ -19,10 +19,12 @@
 #include <QColor>
 #include <QDateTime>
 #include <QFont>
+#include <QFontMetricsF>
 #include <QString>
 #include <QStringList>
 #include <QTreeView>
 #include <QVariant>
+#include <array>
 #include <optional>
 #include <vector>
 
@@ -44,6 +46,24 @@ struct ListItem {
 
     // Text of column `col` (1-based), "" when the row has no such cell.
     QString columna(int col) const;
+};
+
+// The width a text is drawn with in one font: its characters' advances
+// added up (Latin-1 ones kept as they are first met); a text with other
+// characters is measured whole. Kerning moves a drawn width away from the
+// sum by less than one average character (holgura).
+class AnchoTexto {
+public:
+    explicit AnchoTexto(const QFont& fuente);
+    qreal de(const QString& texto);
+    qreal holgura() const { return holgura_; }
+    const QFont& fuente() const { return fuente_; }
+
+private:
+    QFont fuente_;
+    QFontMetricsF fm_;
+    qreal holgura_;
+    std::array<qreal, 256> avances_;
 };
 
 class ListViewModel : public QAbstractTableModel {
@@ -71,11 +91,14 @@ public:
     int AddItem(ListItem item);
     // Every row, those a load has not shown yet included.
     int Count() const { return int(rows_.size()); }
-    // For each column (0-based), the rows (0-based) whose texts are among its
-    // longest: a few of the distinct texts whose length comes within two
-    // characters of the longest. Kept as the rows are added, so finding the
-    // widest value of a long list reads only these.
-    std::vector<std::vector<int>> FilasMasLargas() const;
+    // The font the rows' texts are drawn in (the view's); rows already
+    // added are gone over again when it changes.
+    void MedirCon(const QFont& fuente);
+    // For each column (0-based), the rows (0-based) whose texts are drawn
+    // among its widest: a few distinct texts, each at most one average
+    // character narrower than the widest. Kept as the rows are added, so
+    // finding the widest value of a long list measures only these.
+    std::vector<std::vector<int>> FilasMasAnchas() const;
     const ListItem& Item(int index) const { return *rows_.at(size_t(index - 1)); }  // 1-based
     void SetForeColor(int index, const QColor& c);                                   // 1-based
 
@@ -111,7 +134,7 @@ signals:
 
 private:
     void reordenar();
-    void anotarLargos(const ListItem* item);
+    void anotarAnchos(const ListItem* item);
 
     std::vector<ColumnHeader> columns_;
     // Rows held by plain owning pointers: a row placed in the middle of a
@@ -125,13 +148,13 @@ private:
     bool cargando_ = false;
     bool anchosPendientes_ = false;
     int publicadas_ = 0;
-    // Per column: the longest text's length and the rows holding the longest
-    // distinct texts (see FilasMasLargas).
-    struct Largos {
-        qsizetype largo = 0;
-        std::vector<const ListItem*> filas;
+    // Per column: the rows holding the widest distinct texts, widest first.
+    struct Ancha {
+        qreal ancho;
+        const ListItem* fila;
     };
-    std::vector<Largos> largos_;
+    std::optional<AnchoTexto> medida_;
+    std::vector<std::vector<Ancha>> anchas_;
 };
 
 // The view. Widths in twips were laid out for an 8-point system font whose
@@ -198,9 +221,10 @@ private:
         }
     };
     mutable std::vector<std::optional<MinimoMedido>> minimos_;
-    // The widest value of each column, in pixels: every cell of a short list;
-    // of a long one, the cells whose texts are among the longest.
-    std::vector<int> anchosContenido() const;
+    // The widest value of each column (or of soloColumna alone), in pixels:
+    // every cell of a short list; of a long one, the cells whose texts are
+    // drawn among the widest.
+    std::vector<int> anchosContenido(int soloColumna = -1) const;
     // The width of each column before any gives back room.
     std::vector<int> anchosPropios(std::vector<int>* minimos = nullptr) const;
     void aplicarAnchos();

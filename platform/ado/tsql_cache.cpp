@@ -47,10 +47,7 @@ const Translation& TranslationCache::translate(std::string_view text, const Opti
         unkept_ = {std::make_shared<const Batch>(tsql::translate(text, options)), {}};
         return unkept_;
     }
-    Slot& slot = exact_[std::hash<std::string_view>{}(text) % kSlots];
-    if (slot.generation == generation_ && slot.text == text) return slot.translation;
-    slot.generation = 0;  // being replaced: forgotten should the translation fail
-    Translation& out = slot.translation;
+    Translation& out = current_;
     out.params.clear();
 
     // The shape: the text with a NUL doubled, and every compared literal
@@ -139,8 +136,6 @@ const Translation& TranslationCache::translate(std::string_view text, const Opti
                 out.params.back().at = literals_[next++].b;
             }
     }
-    slot.text.assign(text);
-    slot.generation = generation_;
     return out;
 }
 

@@ -1,5 +1,5 @@
 // Translations kept for engines that run the same statements over and over,
-// found first by the exact text and then by the shape of the text.
+// found by the shape of the text.
 //
 // The shape of a batch is its text with the literals the translation lifts
 // into parameters taken out (only their kind stays: text, whole number or
@@ -10,10 +10,10 @@
 // to the same statements and differ only in the parameter values, which a
 // hit reads from the new text. A shape is kept only when its translation
 // lifted exactly the literals taken out of the key; any other batch (a
-// guarded IF EXISTS query, a query after a write, a skipped part) is found
-// by its exact text only.
+// guarded IF EXISTS query, a query after a write, a skipped part) is
+// translated each time.
 //
-// Both maps are emptied when they are full, and by clear() when what the
+// The map is emptied when it is full, and by clear() when what the
 // translation depends on (the schema, the current database) changes.
 #pragma once
 
@@ -63,24 +63,11 @@ public:
     // answer stays valid until the next call of translate(); clear() keeps
     // it too.
     const Translation& translate(std::string_view text, const Options& options);
-    // Forgets every text and shape.
-    void clear() {
-        ++generation_;
-        shapes_.clear();
-    }
+    // Forgets every shape.
+    void clear() { shapes_.clear(); }
 
 private:
-    // The last texts, each in the slot its hash picks (a newer text with the
-    // same slot replaces an older one); entries of an older generation are
-    // forgotten. Slots keep their buffers, so a miss allocates nothing.
-    struct Slot {
-        std::string text;
-        Translation translation;
-        std::uint64_t generation = 0;
-    };
-    static constexpr std::size_t kSlots = 256;
-    std::vector<Slot> exact_ = std::vector<Slot>(kSlots);
-    std::uint64_t generation_ = 1;
+    Translation current_;  // the last answer; keeps its buffers, so a hit allocates little
     Translation unkept_;  // the answer for a text that is not kept
     std::unordered_map<std::string, std::shared_ptr<const Batch>> shapes_;
     std::string key_;                // buffer of the shape being looked up

@@ -56,7 +56,27 @@ public:
     virtual QDateTime Now() = 0;
 };
 
-// The operator in force; a Qt operator unless a test installed another.
+// Something held over many steps that must not last through a wait for the
+// operator or for window events (a read of a database kept open over many
+// queries). Every member of the operator in force that waits (questions,
+// file dialogs, ending the program, letting events run) sets each hold
+// aside first, the newest first, and takes them up again afterwards, the
+// oldest first; a wait that leads to another sets them aside once. Neither
+// may throw.
+class Hold {
+public:
+    virtual void SetAside() = 0;
+    virtual void TakeUp() = 0;
+
+protected:
+    ~Hold() = default;
+};
+// Adds a hold; each is removed by whoever added it, before it goes away.
+void addHold(Hold* hold);
+void removeHold(Hold* hold);
+
+// The operator in force: a Qt operator unless a test installed another,
+// reached through the one place that sets the holds aside while it waits.
 Operator& current();
 // Installs op (not owned); nullptr restores the default Qt operator.
 void install(Operator* op);

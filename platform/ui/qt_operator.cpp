@@ -7,7 +7,9 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 namespace ui {
 
@@ -105,12 +107,90 @@ public:
 
 QtOperator g_qt;
 Operator* g_current = nullptr;
+std::vector<Hold*> g_holds;  // in force, oldest first
+std::vector<Hold*> g_aside;  // set aside by a wait under way
+
+bool isAside(Hold* h) { return std::find(g_aside.begin(), g_aside.end(), h) != g_aside.end(); }
+
+// The holds set aside for the length of one wait: those in force and not
+// set aside already (a hold added during a wait is set aside by the waits
+// inside it).
+class Waiting {
+public:
+    Waiting() {
+        for (auto it = g_holds.rbegin(); it != g_holds.rend(); ++it)
+            if (!isAside(*it)) {
+                (*it)->SetAside();
+                g_aside.push_back(*it);
+                mine_.push_back(*it);
+            }
+    }
+    ~Waiting() {
+        for (auto it = mine_.rbegin(); it != mine_.rend(); ++it)
+            if (isAside(*it)) {
+                std::erase(g_aside, *it);
+                (*it)->TakeUp();
+            }
+    }
+    Waiting(const Waiting&) = delete;
+    Waiting& operator=(const Waiting&) = delete;
+
+private:
+    std::vector<Hold*> mine_;  // newest first
+};
+
+// Stands in front of the installed operator: every member that waits does
+// so with the holds set aside.
+class InFront final : public Operator {
+public:
+    int MsgBox(const QString& prompt, int style, const QString& title) override {
+        Waiting w;
+        return installed().MsgBox(prompt, style, title);
+    }
+    QString InputBox(const QString& prompt, const QString& title, const QString& deflt, bool masked) override {
+        Waiting w;
+        return installed().InputBox(prompt, title, deflt, masked);
+    }
+    FileChoice OpenFileDialog(const QString& title, const QString& filter, const QString& folder) override {
+        Waiting w;
+        return installed().OpenFileDialog(title, filter, folder);
+    }
+    FileChoice SaveFileDialog(const QString& title, const QString& filter, const QString& folder) override {
+        Waiting w;
+        return installed().SaveFileDialog(title, filter, folder);
+    }
+    [[noreturn]] void EndProgram(int code) override {
+        Waiting w;
+        installed().EndProgram(code);
+        std::abort();  // an operator that returns from EndProgram is a bug
+    }
+    void DoEvents() override {
+        Waiting w;
+        installed().DoEvents();
+    }
+    void DoEventsWithoutInput() override {
+        Waiting w;
+        installed().DoEventsWithoutInput();
+    }
+    QDateTime Now() override { return installed().Now(); }
+
+private:
+    static Operator& installed() { return g_current ? *g_current : g_qt; }
+};
+
+InFront g_inFront;
 
 }  // namespace
 
-Operator& current() { return g_current ? *g_current : g_qt; }
+Operator& current() { return g_inFront; }
 Operator& qtOperator() { return g_qt; }
-void install(Operator* op) { g_current = op; }
+void install(Operator* op) { g_current = op == &g_inFront ? nullptr : op; }
+
+void addHold(Hold* hold) { g_holds.push_back(hold); }
+void removeHold(Hold* hold) {
+    std::erase(g_holds, hold);
+    std::erase(g_aside, hold);
+}
 
 int MsgBox(const QString& prompt, int style, const QString& title) { return current().MsgBox(prompt, style, title); }
 QString InputBox(const QString& prompt, const QString& title, const QString& deflt) {

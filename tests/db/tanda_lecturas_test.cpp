@@ -5,9 +5,7 @@
 #include "probe_db.h"
 
 #include "db/tanda_lecturas.h"
-#include "platform/ado/sqlite_engine.h"
-
-#include <sqlite3.h>
+#include "tests/support/sqlite_handle.h"
 
 #include <functional>
 #include <ostream>
@@ -15,10 +13,7 @@
 
 namespace {
 
-// Whether the connection has a transaction open (the run's read).
-bool Retenida(DB_Dll& db) {
-    return !sqlite3_get_autocommit(static_cast<ado::detail::SqliteEngine*>(db.gCnn.engine())->handle());
-}
+bool Retenida(DB_Dll& db) { return support::transactionOpen(db.gCnn); }
 
 // A scripted operator that runs `alPreguntar` whenever it is asked anything
 // or lets events run, before answering.
@@ -31,6 +26,18 @@ struct OperadorQueMira : ui::ScriptedOperator {
     QString InputBox(const QString& p, const QString& t, const QString& d, bool m) override {
         if (alPreguntar) alPreguntar();
         return ScriptedOperator::InputBox(p, t, d, m);
+    }
+    ui::FileChoice OpenFileDialog(const QString& t, const QString& f, const QString& c) override {
+        if (alPreguntar) alPreguntar();
+        return ScriptedOperator::OpenFileDialog(t, f, c);
+    }
+    ui::FileChoice SaveFileDialog(const QString& t, const QString& f, const QString& c) override {
+        if (alPreguntar) alPreguntar();
+        return ScriptedOperator::SaveFileDialog(t, f, c);
+    }
+    [[noreturn]] void EndProgram(int code) override {
+        if (alPreguntar) alPreguntar();
+        ScriptedOperator::EndProgram(code);
     }
     void DoEvents() override {
         if (alPreguntar) alPreguntar();
@@ -103,8 +110,25 @@ INSTANTIATE_TEST_SUITE_P(
                          b.op.inputAnswers = {QStringLiteral("x")};
                          ui::InputBox(QStringLiteral("?"));
                      }},
+        Interrupcion{"abrir_archivo", [](Base& b) {
+                         b.op.fileAnswers = {ui::FileChoice{}};
+                         ui::current().OpenFileDialog(QStringLiteral("?"), QStringLiteral("*|*"), QString());
+                     }},
+        Interrupcion{"guardar_archivo", [](Base& b) {
+                         b.op.fileAnswers = {ui::FileChoice{}};
+                         ui::current().SaveFileDialog(QStringLiteral("?"), QStringLiteral("*|*"), QString());
+                     }},
+        Interrupcion{"fin_del_programa", [](Base&) { EXPECT_THROW(ui::EndProgram(3), ui::ProgramEnded); }},
         Interrupcion{"eventos_de_ventana", [](Base&) { ui::DoEvents(); }},
         Interrupcion{"eventos_sin_entrada", [](Base&) { ui::DoEventsWithoutInput(); }},
+        // Events that lead to a question: set aside once, taken up once.
+        Interrupcion{"pregunta_dentro_de_eventos", [](Base& b) {
+                         b.op.boxAnswers = {ui::vbOK};
+                         b.op.onDoEvents = [] { ui::MsgBox(QStringLiteral("?"), ui::vbOKOnly); };
+                         ui::DoEvents();
+                         b.op.onDoEvents = nullptr;
+                         EXPECT_EQ(b.db.gCnn.readRunDepth(), 1);
+                     }},
         // A query that fails: the database class's error box, answered Ignore.
         Interrupcion{"caja_de_error", [](Base& b) {
                          b.op.boxAnswers = {ui::vbIgnore};
@@ -116,16 +140,23 @@ INSTANTIATE_TEST_SUITE_P(
                      }}),
     [](const ::testing::TestParamInfo<Interrupcion>& i) { return std::string(i.param.nombre); });
 
-TEST(TandaLecturas, AlTerminarNoRetieneNadaYDevuelveElOperador) {
+TEST(TandaLecturas, AlTerminarNoRetieneNadaNiSeApartaDespues) {
     Base b;
     {
-        db::TandaLecturas tanda(b.db);
-        EXPECT_NE(&ui::current(), static_cast<ui::Operator*>(&b.op));
-        EXPECT_FALSE(b.HayOtra());
-        EXPECT_TRUE(Retenida(b.db));
+        db::TandaLecturas afuera(b.db);
+        {
+            db::TandaLecturas adentro(b.db);  // runs nest
+            EXPECT_FALSE(b.HayOtra());
+            EXPECT_TRUE(Retenida(b.db));
+        }
+        EXPECT_EQ(b.db.gCnn.readRunDepth(), 1);
+        ui::DoEvents();
+        EXPECT_EQ(b.db.gCnn.readRunDepth(), 1);
     }
     EXPECT_FALSE(Retenida(b.db));
-    EXPECT_EQ(&ui::current(), static_cast<ui::Operator*>(&b.op));
+    EXPECT_EQ(b.db.gCnn.readRunDepth(), 0);
+    ui::DoEvents();  // an ended run is not taken up again
+    EXPECT_EQ(b.db.gCnn.readRunDepth(), 0);
     b.otra.Execute(QStringLiteral("INSERT INTO Marcas VALUES ('otra')"));
     EXPECT_TRUE(b.HayOtra());
 }

@@ -7,6 +7,7 @@
 #include <QHeaderView>
 #include <QtMath>
 #include <gtest/gtest.h>
+#include <ostream>
 #include <random>
 
 namespace {
@@ -154,6 +155,55 @@ TEST(ListaTest, AjusteAlContenidoEnUnaListaLarga) {
     v.AjustarAnchosAlContenido();
     EXPECT_LT(v.columnWidth(1), fm.horizontalAdvance(largo));
 }
+
+// A column fits the value drawn widest, which in a proportional font need
+// not be the longest text: a short value of wide letters among many longer,
+// narrow ones, in a short list (every cell measured) and in long ones (the
+// cells picked by their drawn width), wherever the wide value lies.
+struct ValorAncho {
+    const char* nombre;
+    int filas;
+    int fila;  // 0-based row of the wide value
+    friend void PrintTo(const ValorAncho& c, std::ostream* os) { *os << c.nombre; }
+};
+
+class AjusteAlAnchoDibujado : public ::testing::TestWithParam<ValorAncho> {};
+
+TEST_P(AjusteAlAnchoDibujado, ElValorMasAnchoNoSeCortaAunqueNoSeaElMasLargo) {
+    qtApp();
+    ListView v;
+    v.resize(600, 300);
+    ListViewModel& m = v.lista();
+    m.AddColumn(QStringLiteral("Codigo"), 600);
+    m.AddColumn(QStringLiteral("Texto"), 600);
+    const QString ancho = QStringLiteral("MMMMMMMM");
+    auto angosto = [](int i) { return QStringLiteral("iiiiiiiiiii%1").arg(i % 100, 3, 10, QLatin1Char('0')); };
+    m.IniciarCarga();
+    for (int i = 0; i < GetParam().filas; ++i) {
+        ListItem it;
+        it.Text = QString::number(i);
+        it.SubItems << (i == GetParam().fila ? ancho : angosto(i));
+        m.AddItem(std::move(it));
+    }
+    m.TerminarCarga();
+    const QFontMetrics fm(v.font());
+    ASSERT_LT(ancho.size() + 2, angosto(0).size()) << "the wide value is the shorter text by far";
+    ASSERT_GT(fm.horizontalAdvance(ancho), fm.horizontalAdvance(angosto(0)));
+
+    const QModelIndex celda = m.index(GetParam().fila, 1);
+    ASSERT_EQ(m.data(celda, Qt::DisplayRole).toString(), ancho);
+    v.AjustarAnchosAlContenido();
+    EXPECT_GE(v.columnWidth(1), v.sizeHintForIndex(celda).width());
+    // A double click on the divider fits the column the same way.
+    v.AjustarColumnaAlContenido(1);
+    EXPECT_GE(v.columnWidth(1), v.sizeHintForIndex(celda).width());
+}
+
+INSTANTIATE_TEST_SUITE_P(Listas, AjusteAlAnchoDibujado,
+                         ::testing::Values(ValorAncho{"corta", 50, 17}, ValorAncho{"larga_al_principio", 5000, 0},
+                                           ValorAncho{"larga_en_medio", 5000, 2617},
+                                           ValorAncho{"larga_al_final", 5000, 4999}),
+                         [](const ::testing::TestParamInfo<ValorAncho>& i) { return std::string(i.param.nombre); });
 
 // A narrow column is as wide as its header needs, and follows the header: a
 // new caption in the same place, a larger font, the columns laid out again.

@@ -2,10 +2,7 @@
 // two ways of doing one thing send to the database.
 #pragma once
 
-#include "platform/ado/ado.h"
-#include "platform/ado/sqlite_engine.h"
-
-#include <sqlite3.h>
+#include "tests/support/sqlite_handle.h"
 
 #include <string>
 #include <utility>
@@ -20,7 +17,7 @@ namespace support {
 class SqliteTrace {
 public:
     explicit SqliteTrace(ado::Connection& conn, bool withTransactions = true)
-        : db_(static_cast<ado::detail::SqliteEngine*>(conn.engine())->handle()), withTransactions_(withTransactions) {
+        : db_(sqliteHandle(conn)), withTransactions_(withTransactions) {
         sqlite3_trace_v2(db_, SQLITE_TRACE_STMT, &SqliteTrace::record, this);
     }
     ~SqliteTrace() { sqlite3_trace_v2(db_, 0, nullptr, nullptr); }

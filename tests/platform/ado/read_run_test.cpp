@@ -4,7 +4,7 @@
 #include "ado_test_support.h"
 #include "lock_peer.h"
 
-#include "platform/ado/sqlite_engine.h"
+#include "tests/support/sqlite_handle.h"
 
 #include <QElapsedTimer>
 #include <sqlite3.h>
@@ -17,8 +17,6 @@
 using namespace ado;
 
 namespace {
-
-sqlite3* handleOf(Connection& conn) { return static_cast<detail::SqliteEngine*>(conn.engine())->handle(); }
 
 class ReadRun : public ::testing::Test {
 protected:
@@ -33,8 +31,7 @@ protected:
         if (origen) sql += QStringLiteral(" WHERE origen = '%1'").arg(QLatin1String(origen));
         return long(adotest::scalar(conn, sql).toInt64());
     }
-    // Whether this connection has a transaction open (the run's read).
-    bool held() { return !sqlite3_get_autocommit(handleOf(conn)); }
+    bool held() { return support::transactionOpen(conn); }
 
     adotest::Server server;
     Connection conn;
@@ -42,7 +39,7 @@ protected:
 
 TEST_F(ReadRun, DatabasesOpenInWalModeWhereReadersNeverBlockWriters) {
     sqlite3_stmt* s = nullptr;
-    ASSERT_EQ(sqlite3_prepare_v2(handleOf(conn), "PRAGMA journal_mode", -1, &s, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_prepare_v2(support::sqliteHandle(conn), "PRAGMA journal_mode", -1, &s, nullptr), SQLITE_OK);
     ASSERT_EQ(sqlite3_step(s), SQLITE_ROW);
     EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)), "wal");
     sqlite3_finalize(s);
@@ -56,13 +53,13 @@ TEST_F(ReadRun, AnotherProgramWritesWithoutWaitingAndTheRunSeesItOnceOver) {
     conn.EndReadRun();
     EXPECT_TRUE(held()) << "the outer run goes on";
 
-    QElapsedTimer clock;
-    clock.start();
+    // The read is let go only after the other program ends: had its write
+    // waited for the read, it would have given up after its time-out and
+    // ended with the lock error.
     adotest::LockPeer other;
     ASSERT_TRUE(other.start(connectionString(), 0, QStringLiteral("INSERT INTO Marcas (origen) VALUES ('A')")));
-    EXPECT_EQ(other.wait(), 0);
-    EXPECT_LT(clock.elapsed(), 5000) << "the other program waited for this one's read";
-    EXPECT_TRUE(held()) << "the other program wrote while the read was held";
+    EXPECT_EQ(other.wait(), 0) << "the other program could not write while the read was held";
+    EXPECT_TRUE(held());
 
     conn.EndReadRun();
     EXPECT_FALSE(held());
