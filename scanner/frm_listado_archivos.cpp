@@ -10,6 +10,7 @@
 #include "scanner/impresion.h"
 #include "scanner/transmisiones_codigos.h"
 
+#include <QCloseEvent>
 #include <QEvent>
 #include <QFont>
 #include <QGroupBox>
@@ -188,6 +189,12 @@ bool frmListadoArchivos::eventFilter(QObject* obj, QEvent* e) {
         QMetaObject::invokeMethod(this, [this] { grabarRutaPendiente(); }, Qt::QueuedConnection);
     }
     return QWidget::eventFilter(obj, e);
+}
+
+void frmListadoArchivos::closeEvent(QCloseEvent* e) {
+    if (txtRuta->hasFocus()) rutaPorGrabar_ = true;
+    grabarRutaPendiente();
+    QWidget::closeEvent(e);
 }
 
 void frmListadoArchivos::grabarRutaPendiente() {

@@ -77,6 +77,9 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
+    // A folder typed in the box is saved before the window closes, whether
+    // the box still has the focus or its save is still waiting.
+    void closeEvent(QCloseEvent* e) override;
     bool eventFilter(QObject* obj, QEvent* e) override;
 
 private:

@@ -143,4 +143,14 @@ TEST_F(ClicPantallaTest, ConLaCarpetaEnfocadaUnClicEnRecargarListaLaCarpetaEscri
     }
 }
 
+// Closing the window while the box still has the focus keeps what was typed.
+TEST_F(ClicPantallaTest, CerrarConLaCarpetaEnfocadaLaGraba) {
+    QTemporaryDir otra;
+    ASSERT_TRUE(otra.isValid());
+    enfocarCarpeta();
+    w_.txtRuta->setText(otra.path());
+    w_.close();
+    EXPECT_EQ(carpetaGrabada(), otra.path());
+}
+
 }  // namespace
