@@ -16,10 +16,7 @@
 
 namespace {
 
-const planta::al_usarla::Biblioteca& biblioteca() {
-    static const planta::al_usarla::Biblioteca b = planta::al_usarla::Abrir(PLANTA_XLSXWRITER_SONAME);
-    return b;
-}
+PLANTA_BIBLIOTECA_AL_USARLA(biblioteca, PLANTA_XLSXWRITER_SONAME)
 
 // The library's function `nombre`, looked up once.
 #define PLANTA_XLSX(nombre) PLANTA_AL_USARLA(biblioteca, nombre)

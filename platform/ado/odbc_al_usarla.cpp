@@ -18,10 +18,7 @@
 
 namespace {
 
-const planta::al_usarla::Biblioteca& gestor() {
-    static const planta::al_usarla::Biblioteca b = planta::al_usarla::Abrir(PLANTA_ODBC_SONAME);
-    return b;
-}
+PLANTA_BIBLIOTECA_AL_USARLA(gestor, PLANTA_ODBC_SONAME)
 
 // Without the manager, the one diagnostic record: state IM003 (the driver
 // could not be loaded) and the manager's absence.

@@ -16,10 +16,7 @@
 
 namespace {
 
-const planta::al_usarla::Biblioteca& biblioteca() {
-    static const planta::al_usarla::Biblioteca b = planta::al_usarla::Abrir(PLANTA_QRENCODE_SONAME);
-    return b;
-}
+PLANTA_BIBLIOTECA_AL_USARLA(biblioteca, PLANTA_QRENCODE_SONAME)
 
 }  // namespace
 

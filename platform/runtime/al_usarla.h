@@ -51,6 +51,13 @@ F Funcion(const Biblioteca& biblioteca, const char* nombre) {
 
 }  // namespace planta::al_usarla
 
+// Defines `acceso()`, the library `soname` opened on the first call.
+#define PLANTA_BIBLIOTECA_AL_USARLA(acceso, soname)                                                    \
+    const ::planta::al_usarla::Biblioteca& acceso() {                                                  \
+        static const ::planta::al_usarla::Biblioteca b = ::planta::al_usarla::Abrir(soname);          \
+        return b;                                                                                      \
+    }
+
 // Declares `f`, the function `nombre` of the library `biblioteca()`, looked up once.
 #define PLANTA_AL_USARLA(biblioteca, nombre) \
     static const auto f = ::planta::al_usarla::Funcion<decltype(&::nombre)>(biblioteca(), #nombre)
