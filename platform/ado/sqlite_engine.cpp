@@ -63,8 +63,8 @@ std::unique_ptr<SqliteEngine> SqliteEngine::openServer(ado::Errors& errors, cons
     if (folder.isEmpty()) folder = QStringLiteral(".");
     if (!QDir(folder).exists())
         raise(errors, providerError(E_FAIL_PROVIDER, QStringLiteral("08001"), nativeConnectionLost,
-                                    QStringLiteral("SQL Server does not exist or access denied: the folder \"%1\" of server \"%2\" does not exist.")
-                                        .arg(folder, server)));
+                                    QStringLiteral("No existe el servidor %1: falta la carpeta %2.")
+                                        .arg(server.trimmed(), QDir(folder).absolutePath())));
     e->folder_ = QDir(folder).absolutePath();
     QString db = p.value(ADO_KEYS_DATABASE).trimmed();
     if (db.isEmpty()) {

@@ -51,9 +51,13 @@ TEST(Connection, MissingDatabaseOrFolderFailsAsProviderError) {
     EXPECT_EQ(conn.Errors().Item(0).Number, E_FAIL_PROVIDER);
     EXPECT_EQ(conn.State(), adStateClosed);
 
+    // A server folder that does not exist is a server that cannot be
+    // reached (what callers test), told in Spanish naming the folder.
     e = raised([&] { conn.Open(QStringLiteral("Provider=SQLOLEDB;Server=sqlite:/no/such/folder;Database =X;")); });
     EXPECT_EQ(e.Number, E_FAIL_PROVIDER);
+    EXPECT_EQ(e.SQLState, QStringLiteral("08001"));
     EXPECT_EQ(e.NativeError, nativeConnectionLost);
+    EXPECT_EQ(e.Description, QStringLiteral("No existe el servidor sqlite:/no/such/folder: falta la carpeta /no/such/folder."));
 }
 
 TEST(Connection, DefaultDatabaseSwitchesFiles) {
