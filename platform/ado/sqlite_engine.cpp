@@ -139,9 +139,10 @@ void SqliteEngine::openHandle(const QString& path, const QString& name) {
     int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         const int code = db ? sqlite3_extended_errcode(db) : rc;
+        const int sysErrno = db ? sqlite3_system_errno(db) : 0;
         QString msg = qtext(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
         sqlite3_close(db);
-        raise(errors_, sqlite::mapError(code, msg, path).front());
+        raise(errors_, sqlite::mapError(code, msg, path, sysErrno).front());
     }
     db_ = db;
     file_ = path;
@@ -249,7 +250,7 @@ void SqliteEngine::stepOrFail(sqlite3_stmt* s, int expected) const {
 }
 
 SqliteEngine::Failure SqliteEngine::lastError() const {
-    return Failure(sqlite::mapError(sqlite3_extended_errcode(db_), qtext(sqlite3_errmsg(db_)), file_));
+    return Failure(sqlite::mapError(sqlite3_extended_errcode(db_), qtext(sqlite3_errmsg(db_)), file_, sqlite3_system_errno(db_)));
 }
 
 sqlite3_stmt* SqliteEngine::prepare(const std::string& sql) {

@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 #include <sqlite3.h>
 
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -248,7 +249,14 @@ void bindVariant(sqlite3_stmt* st, int index, const Variant& v) {
     }
 }
 
-std::vector<ErrorItem> mapError(int code, const QString& message, const QString& file) {
+bool isFileFault(int code) {
+    const int primary = code & 0xFF;
+    return code != SQLITE_IOERR_NOMEM &&
+           (primary == SQLITE_FULL || primary == SQLITE_IOERR || primary == SQLITE_CANTOPEN || primary == SQLITE_NOTADB ||
+            primary == SQLITE_CORRUPT || primary == SQLITE_READONLY);
+}
+
+std::vector<ErrorItem> mapError(int code, const QString& message, const QString& file, int systemErrno) {
     auto item = [](long number, const char* state, long native, const QString& text) {
         return detail::providerError(number, QString::fromLatin1(state), native, text);
     };
@@ -261,6 +269,7 @@ std::vector<ErrorItem> mapError(int code, const QString& message, const QString&
     };
     const long DB_E_CANTCONVERTVALUE = static_cast<long>(static_cast<int>(0x80040E07u));
     const long DB_E_TIMEOUT = static_cast<long>(static_cast<int>(0x80040E31u));
+    const long E_OUTOFMEMORY = static_cast<long>(static_cast<int>(0x8007000Eu));
     int primary = code & 0xFF;
 
     if (message.contains(QLatin1String("String or binary data would be truncated")))
@@ -306,7 +315,15 @@ std::vector<ErrorItem> mapError(int code, const QString& message, const QString&
         return {item(DB_E_ERRORSINCOMMAND, "HY000", 0,
                      QStringLiteral("La base de datos %1 está en uso por otra operación de esta misma conexión (%2).")
                          .arg(file, message))};
+    // Memory the engine could not get, even while reading or writing a file.
+    if (primary == SQLITE_NOMEM || code == SQLITE_IOERR_NOMEM)
+        return {item(E_OUTOFMEMORY, "HY001", 701,
+                     QStringLiteral("No hay memoria suficiente para trabajar con la base de datos %1 (%2).").arg(file, message))};
     if (primary == SQLITE_FULL) return {fileFault(FileFault::DiskFull, file, message)};
+    // A file that could not be made or grown for want of space (the write-ahead
+    // index at connection time, for one) comes as an I/O error.
+    if ((primary == SQLITE_IOERR || primary == SQLITE_CANTOPEN) && (systemErrno == ENOSPC || systemErrno == EDQUOT))
+        return {fileFault(FileFault::DiskFull, file, qt_error_string(systemErrno))};
     if (primary == SQLITE_IOERR) return {fileFault(FileFault::IoError, file, message)};
     if (primary == SQLITE_CANTOPEN) return {fileFault(FileFault::CannotOpen, file, message)};
     if (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT) return {fileFault(FileFault::Damaged, file, message)};

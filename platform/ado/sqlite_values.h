@@ -42,12 +42,20 @@ void bindVariant(sqlite3_stmt* st, int index, const Variant& v);
 
 // The provider errors a failed statement reports (a constraint or truncation
 // error is followed by "The statement has been terminated.", as on SQL Server).
-// A fault of the database file itself names `file`, in Spanish.
-std::vector<ErrorItem> mapError(int extendedCode, const QString& message, const QString& file = QString());
+// A fault of the database file itself names `file`, in Spanish;
+// `systemErrno` is the error of the system call that failed (0 when none),
+// which tells a full disk among the engine's I/O errors.
+std::vector<ErrorItem> mapError(int extendedCode, const QString& message, const QString& file = QString(),
+                                int systemErrno = 0);
+// Whether the engine's error (an extended code) is a fault of a database
+// file: read-only, full, unreadable, damaged.
+bool isFileFault(int extendedCode);
 
 // What can be wrong with a database file itself. The error names the file
 // and the cause in Spanish, with SQL Server's native number for callers to
 // test (3906 read-only, 1105 disk full, 823 I/O error).
+// Running out of memory is no fault of the file: it has an error of its
+// own (E_OUTOFMEMORY, native 701).
 enum class FileFault { ReadOnlyFile, ReadOnlyFolder, DiskFull, IoError, CannotOpen, Damaged };
 ErrorItem fileFault(FileFault kind, const QString& file, const QString& detail = QString());
 

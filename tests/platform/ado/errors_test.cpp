@@ -1,6 +1,7 @@
 // Engine failures mapped onto the numbers callers test.
 #include "platform/ado/sqlite_values.h"
 
+#include <cerrno>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -16,14 +17,18 @@ struct MapCase {
     long native;
     const char* sqlState;
     bool terminated;  // followed by "The statement has been terminated."
+    int systemErrno = 0;           // of the system call that failed
+    const char* begins = nullptr;  // the description's first words, when they matter
 };
+
+const long E_OUTOFMEMORY = static_cast<long>(static_cast<int>(0x8007000Eu));
 
 class ErrorMapping : public ::testing::TestWithParam<MapCase> {};
 
 TEST_P(ErrorMapping, GivesSqlServerNumbers) {
     const MapCase& c = GetParam();
     const QString file = QStringLiteral("/datos/PLANTA.db");
-    std::vector<ErrorItem> items = sqlite::mapError(c.code, QString::fromUtf8(c.message), file);
+    std::vector<ErrorItem> items = sqlite::mapError(c.code, QString::fromUtf8(c.message), file, c.systemErrno);
     ASSERT_EQ(items.size(), c.terminated ? 2u : 1u);
     EXPECT_EQ(items[0].Number, c.number);
     EXPECT_EQ(items[0].NativeError, c.native);
@@ -31,6 +36,13 @@ TEST_P(ErrorMapping, GivesSqlServerNumbers) {
     EXPECT_FALSE(items[0].Description.isEmpty());
     if (c.terminated) {
         EXPECT_EQ(items[1].NativeError, 3621);
+    }
+    if (c.begins) {
+        EXPECT_TRUE(items[0].Description.startsWith(QString::fromUtf8(c.begins))) << items[0].Description.toStdString();
+    }
+    // Out of memory is no fault of the database's file.
+    if (c.number == E_OUTOFMEMORY) {
+        EXPECT_FALSE(isDatabaseFault(items[0]));
     }
     // The engine's own file faults are told in Spanish, naming the file; the
     // wording of a lost connection is not theirs.
@@ -54,7 +66,20 @@ INSTANTIATE_TEST_SUITE_P(
         MapCase{"truncation", SQLITE_CONSTRAINT_TRIGGER, "String or binary data would be truncated.", DB_E_DATAOVERFLOW, nativeTruncation, "22001", true},
         MapCase{"io_error", SQLITE_IOERR_READ, "disk I/O error", E_FAIL_PROVIDER, nativeIoError, "HY000", false},
         MapCase{"write_error", SQLITE_IOERR_WRITE, "disk I/O error", E_FAIL_PROVIDER, nativeIoError, "HY000", false},
-        MapCase{"disk_full", SQLITE_FULL, "database or disk is full", E_FAIL_PROVIDER, nativeDiskFull, "42000", false},
+        MapCase{"disk_full", SQLITE_FULL, "database or disk is full", E_FAIL_PROVIDER, nativeDiskFull, "42000", false, 0,
+                "La base de datos /datos/PLANTA.db no se puede escribir: el disco está lleno"},
+        // An I/O error whose system call found no space is a full disk: the
+        // write-ahead index grown at connection time, a quota reached.
+        MapCase{"index_on_full_disk", SQLITE_IOERR_SHMSIZE, "disk I/O error", E_FAIL_PROVIDER, nativeDiskFull, "42000", false,
+                ENOSPC, "La base de datos /datos/PLANTA.db no se puede escribir: el disco está lleno"},
+        MapCase{"write_over_quota", SQLITE_IOERR_WRITE, "disk I/O error", E_FAIL_PROVIDER, nativeDiskFull, "42000", false, EDQUOT,
+                "La base de datos /datos/PLANTA.db no se puede escribir: el disco está lleno"},
+        MapCase{"create_on_full_disk", SQLITE_CANTOPEN, "unable to open database file", E_FAIL_PROVIDER, nativeDiskFull, "42000",
+                false, ENOSPC, "La base de datos /datos/PLANTA.db no se puede escribir: el disco está lleno"},
+        MapCase{"write_error_eio", SQLITE_IOERR_WRITE, "disk I/O error", E_FAIL_PROVIDER, nativeIoError, "HY000", false, EIO},
+        MapCase{"out_of_memory", SQLITE_NOMEM, "out of memory", E_OUTOFMEMORY, 701, "HY001", false, 0, "No hay memoria suficiente"},
+        MapCase{"io_out_of_memory", SQLITE_IOERR_NOMEM, "out of memory", E_OUTOFMEMORY, 701, "HY001", false, ENOMEM,
+                "No hay memoria suficiente"},
         MapCase{"read_only", SQLITE_READONLY, "attempt to write a readonly database", E_FAIL_PROVIDER, nativeReadOnly, "42000", false},
         MapCase{"read_only_folder", SQLITE_READONLY_DIRECTORY, "attempt to write a readonly database", E_FAIL_PROVIDER, nativeReadOnly, "42000", false},
         MapCase{"cannot_open", SQLITE_CANTOPEN, "unable to open database file", E_FAIL_PROVIDER, nativeIoError, "HY000", false},
