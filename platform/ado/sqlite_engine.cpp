@@ -68,71 +68,28 @@ std::unique_ptr<SqliteEngine> SqliteEngine::openServer(ado::Errors& errors, cons
     e->folder_ = QDir(folder).absolutePath();
     QString db = p.value(ADO_KEYS_DATABASE).trimmed();
     if (db.isEmpty()) {
-        e->openHandle(QStringLiteral(":memory:"), QStringLiteral("master"));
+        e->useHandle(e->openFile(QStringLiteral(":memory:"), false), QStringLiteral(":memory:"), QStringLiteral("master"));
         return e;
     }
     QString file = e->findDatabaseFile(db);
     if (file.isEmpty())
         raise(errors, providerError(E_FAIL_PROVIDER, QStringLiteral("42000"), 4060,
                                     QStringLiteral("No existe la base de datos %1: falta el archivo %2/%1.db.").arg(db, e->folder_)));
-    e->checkWritable(file);
-    e->openHandle(file, QFileInfo(file).completeBaseName());
+    e->useHandle(e->openFile(file, true), file, QFileInfo(file).completeBaseName());
     return e;
 }
 
-// The database file and its folder (where the write-ahead files are made)
-// are written for real: permission bits do not tell what this process may
-// do (an administrator writes anything, a read-only file system nobody), and
-// a file opened without write access would fail only at its first write.
-void SqliteEngine::checkWritable(const QString& file) const {
-    using sqlite::FileFault;
-    auto refuse = [&](FileFault readOnly) {
-        const int err = errno;
-        const FileFault kind = err == EACCES || err == EPERM || err == EROFS ? readOnly
-                               : err == ENOSPC || err == EDQUOT            ? FileFault::DiskFull
-                                                                            : FileFault::IoError;
-        raise(errors_, sqlite::fileFault(kind, file, qt_error_string(err)));
-    };
-    int fd = ::open(QFile::encodeName(file).constData(), O_RDWR | O_CLOEXEC);
-    if (fd < 0) refuse(FileFault::ReadOnlyFile);
-    ::close(fd);
-    QByteArray probe = QFile::encodeName(QFileInfo(file).absolutePath()) + "/.escritura-XXXXXX";
-    fd = ::mkostemp(probe.data(), O_CLOEXEC);
-    if (fd < 0) refuse(FileFault::ReadOnlyFolder);
-    // One byte written: a full disk refuses it.
-    const bool written = ::write(fd, "\n", 1) == 1;
-    const int err = errno;
-    ::close(fd);
-    ::unlink(probe.constData());
-    errno = err;
-    if (!written) refuse(FileFault::ReadOnlyFolder);
-}
-
-std::unique_ptr<SqliteEngine> SqliteEngine::openLocal(ado::Errors& errors, const QString& path) {
-    QString file = QString(path).replace(QLatin1Char('\\'), QLatin1Char('/')).trimmed();
-    QFileInfo fi(file);
-    if (file.isEmpty() || !fi.isFile())
-        raise(errors, providerError(E_FAIL_PROVIDER, QStringLiteral("3024"), 0, QStringLiteral("Could not find file '%1'.").arg(path)));
-    QFile f(file);
-    QByteArray head;
-    if (f.open(QIODevice::ReadOnly)) head = f.read(32);
-    QString ext = fi.suffix().toLower();
-    if (ext == QLatin1String("mdb") || ext == QLatin1String("accdb") || ext == QLatin1String("mde") ||
-        head.mid(4, 15) == "Standard Jet DB" || head.mid(4, 15) == "Standard ACE DB")
-        raise(errors, providerError(E_FAIL_PROVIDER, QStringLiteral("HYC00"), 0,
-                                    QStringLiteral("Access database files cannot be read on this platform: '%1'. "
-                                                   "Convert it to an SQLite database file to open it here.")
-                                        .arg(path)));
-    if (!head.isEmpty() && !head.startsWith(QByteArray("SQLite format 3\0", 16)))
-        raise(errors, providerError(E_FAIL_PROVIDER, QStringLiteral("3343"), 0, QStringLiteral("Unrecognized database format '%1'.").arg(path)));
-    std::unique_ptr<SqliteEngine> e(new SqliteEngine(errors));
-    e->local_ = true;
-    e->folder_ = fi.absolutePath();
-    e->openHandle(fi.absoluteFilePath(), fi.completeBaseName());
-    return e;
-}
-
-void SqliteEngine::openHandle(const QString& path, const QString& name) {
+// The process never opens a database file itself: closing any descriptor
+// of a file drops every lock the process holds on it, those of its other
+// connections included (which would let another program take the file from
+// under them). The engine keeps its descriptors open, and defers closing
+// one of a file another of its connections holds.
+//
+// A file that cannot be written is opened read-only by the engine: asked
+// after the open, whatever the permission bits say (an administrator writes
+// anything, a read-only file system nobody). The folder, where the
+// write-ahead files are made, is written for real with a file of its own.
+sqlite3* SqliteEngine::openFile(const QString& path, bool writable) const {
     sqlite3* db = nullptr;
     // A connection belongs to the thread that uses it: the handle takes no
     // lock of its own on every call.
@@ -144,6 +101,76 @@ void SqliteEngine::openHandle(const QString& path, const QString& name) {
         sqlite3_close(db);
         raise(errors_, sqlite::mapError(code, msg, path, sysErrno).front());
     }
+    if (!writable) return db;
+    if (sqlite3_db_readonly(db, "main") == 1) {
+        sqlite3_close(db);
+        raise(errors_, sqlite::fileFault(sqlite::FileFault::ReadOnlyFile, path));
+    }
+    if (const int err = folderRefuses(path)) {
+        sqlite3_close(db);
+        const sqlite::FileFault kind = err == ENOSPC || err == EDQUOT              ? sqlite::FileFault::DiskFull
+                                       : err == EACCES || err == EPERM || err == EROFS ? sqlite::FileFault::ReadOnlyFolder
+                                                                                       : sqlite::FileFault::IoError;
+        raise(errors_, sqlite::fileFault(kind, path, qt_error_string(err)));
+    }
+    return db;
+}
+
+// A file of its own made in the folder of file, one byte written (a full
+// disk refuses it) and taken away; the error when that fails, else 0.
+int SqliteEngine::folderRefuses(const QString& file) {
+    QByteArray probe = QFile::encodeName(QFileInfo(file).absolutePath()) + "/.escritura-XXXXXX";
+    const int fd = ::mkostemp(probe.data(), O_CLOEXEC);
+    if (fd < 0) return errno;
+    const bool written = ::write(fd, "\n", 1) == 1;
+    const int err = written ? 0 : errno;
+    ::close(fd);
+    ::unlink(probe.constData());
+    return err;
+}
+
+// The first bytes of the main database file, read through the engine's own
+// descriptor (none when the file is empty or cannot be read).
+QByteArray SqliteEngine::fileHead(sqlite3* db, int bytes) {
+    sqlite3_file* f = nullptr;
+    sqlite3_int64 size = 0;
+    if (sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &f) != SQLITE_OK || !f || !f->pMethods ||
+        f->pMethods->xFileSize(f, &size) != SQLITE_OK)
+        return QByteArray();
+    QByteArray head(qsizetype(std::min<sqlite3_int64>(size, bytes)), '\0');
+    if (!head.isEmpty() && f->pMethods->xRead(f, head.data(), int(head.size()), 0) != SQLITE_OK) return QByteArray();
+    return head;
+}
+
+std::unique_ptr<SqliteEngine> SqliteEngine::openLocal(ado::Errors& errors, const QString& path) {
+    QString file = QString(path).replace(QLatin1Char('\\'), QLatin1Char('/')).trimmed();
+    QFileInfo fi(file);
+    if (file.isEmpty() || !fi.isFile())
+        raise(errors, providerError(E_FAIL_PROVIDER, QStringLiteral("3024"), 0, QStringLiteral("Could not find file '%1'.").arg(path)));
+    auto refuseAccess = [&] {
+        raise(errors, providerError(E_FAIL_PROVIDER, QStringLiteral("HYC00"), 0,
+                                    QStringLiteral("Access database files cannot be read on this platform: '%1'. "
+                                                   "Convert it to an SQLite database file to open it here.")
+                                        .arg(path)));
+    };
+    QString ext = fi.suffix().toLower();
+    if (ext == QLatin1String("mdb") || ext == QLatin1String("accdb") || ext == QLatin1String("mde")) refuseAccess();
+    std::unique_ptr<SqliteEngine> e(new SqliteEngine(errors));
+    e->local_ = true;
+    e->folder_ = fi.absolutePath();
+    sqlite3* db = e->openFile(fi.absoluteFilePath(), false);
+    const QByteArray head = fileHead(db, 32);
+    const bool access = head.mid(4, 15) == "Standard Jet DB" || head.mid(4, 15) == "Standard ACE DB";
+    if (access || (!head.isEmpty() && !head.startsWith(QByteArray("SQLite format 3\0", 16)))) {
+        sqlite3_close(db);
+        if (access) refuseAccess();
+        raise(errors, providerError(E_FAIL_PROVIDER, QStringLiteral("3343"), 0, QStringLiteral("Unrecognized database format '%1'.").arg(path)));
+    }
+    e->useHandle(db, fi.absoluteFilePath(), fi.completeBaseName());
+    return e;
+}
+
+void SqliteEngine::useHandle(sqlite3* db, const QString& path, const QString& name) {
     db_ = db;
     file_ = path;
     dbName_ = name;
@@ -236,9 +263,11 @@ void SqliteEngine::setDefaultDatabase(const QString& name) {
     if (file.isEmpty())
         raise(errors_, providerError(E_FAIL_PROVIDER, QStringLiteral("42000"), 911,
                                      QStringLiteral("Database '%1' does not exist. Make sure that the name is entered correctly.").arg(name)));
-    checkWritable(file);
+    // Opened before the database in use is let go: a file that cannot be
+    // written leaves the connection where it was.
+    sqlite3* db = openFile(file, true);
     closeHandle();
-    openHandle(file, QFileInfo(file).completeBaseName());
+    useHandle(db, file, QFileInfo(file).completeBaseName());
 }
 
 void SqliteEngine::stepOrFail(sqlite3_stmt* s, int expected) const {

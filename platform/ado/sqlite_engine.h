@@ -102,10 +102,13 @@ private:
     bool journalIsWal(const std::string& database) const;
     static bool isLockTimeout(const ErrorItem& e);
     void abandonTransaction();
-    void openHandle(const QString& path, const QString& name);
-    // Raises a file fault when the database file or its folder cannot be
-    // written.
-    void checkWritable(const QString& file) const;
+    // Opens the file with the engine; when it must be writable, raises a
+    // file fault if the file or its folder cannot be written.
+    sqlite3* openFile(const QString& path, bool writable) const;
+    static int folderRefuses(const QString& file);
+    static QByteArray fileHead(sqlite3* db, int bytes);
+    // The connection takes the opened handle as its own.
+    void useHandle(sqlite3* db, const QString& path, const QString& name);
     void closeHandle();
     Failure lastError() const;  // the handle's last error
     [[noreturn]] void fail() const { throw lastError(); }

@@ -4,7 +4,16 @@
 #include "ado_test_support.h"
 #include "tests/support/falla_base.h"
 
+#include <QFile>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/mount.h>
+#include <unistd.h>
+#include <vector>
 
 using namespace ado;
 using support::FallaArchivo;
@@ -56,6 +65,86 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoApertura{FallaArchivo::ArchivoAusente, 4060, "falta el archivo"},
                       CasoApertura{FallaArchivo::ErrorDeEscritura, nativeIoError, "entrada/salida"}),
     [](const auto& info) { return std::string(support::NombreFalla(info.param.falla)); });
+
+// A file system of its own, small (tmpfs; mounting one needs the
+// administrator the tests run as), for a disk that fills up.
+class DiscoPequeno {
+public:
+    DiscoPequeno() {
+        EXPECT_TRUE(dir_.isValid());
+        montado_ = ::mount("tmpfs", QFile::encodeName(dir_.path()).constData(), "tmpfs", 0, "size=1m") == 0;
+    }
+    ~DiscoPequeno() {
+        if (montado_) ::umount2(QFile::encodeName(dir_.path()).constData(), MNT_DETACH);
+    }
+    DiscoPequeno(const DiscoPequeno&) = delete;
+    DiscoPequeno& operator=(const DiscoPequeno&) = delete;
+
+    bool montado() const { return montado_; }
+    QString carpeta() const { return dir_.path(); }
+    QString conexion() const {
+        return QStringLiteral("PROVIDER=SQLOLEDB;Server=sqlite:%1;Database =PLANTA;UId=sa;Pwd=secret;").arg(carpeta());
+    }
+    // Fills the disk with a file of its own, then leaves `libres` bytes free.
+    void llenar(off_t libres) const {
+        const QByteArray ruta = QFile::encodeName(carpeta() + QStringLiteral("/relleno"));
+        const int fd = ::open(ruta.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+        ASSERT_GE(fd, 0);
+        const std::vector<char> bloque(4096, 'x');
+        off_t escrito = 0;
+        for (ssize_t n; (n = ::write(fd, bloque.data(), bloque.size())) > 0;) escrito += n;
+        EXPECT_EQ(errno, ENOSPC);
+        EXPECT_EQ(::ftruncate(fd, std::max<off_t>(0, escrito - libres)), 0);
+        ::close(fd);
+    }
+
+private:
+    QTemporaryDir dir_;
+    bool montado_ = false;
+};
+
+struct CasoDiscoLleno {
+    const char* nombre;
+    off_t libres;     // bytes left free
+    bool alConectar;  // filled before the connection opens, else while it works
+};
+
+class DiscoLleno : public ::testing::TestWithParam<CasoDiscoLleno> {};
+
+// A full disk says so, naming the file, whether the connection finds it
+// when it opens (no room for the write-ahead index, or none at all) or a
+// write does.
+TEST_P(DiscoLleno, DiceQueElDiscoEstaLleno) {
+    const CasoDiscoLleno& c = GetParam();
+    DiscoPequeno disco;
+    if (!disco.montado()) GTEST_SKIP() << "no file system can be mounted here";
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(disco.carpeta() + QStringLiteral("/PLANTA.db")).constData(), &db,
+                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    Connection conn;
+    conn.Open(disco.conexion());
+    adotest::exec(conn, QStringLiteral("CREATE TABLE T (ID INT, TEXTO VARCHAR(8000))"));
+    if (c.alConectar) conn.Close();
+    disco.llenar(c.libres);
+    AdoError e = raised([&] {
+        if (c.alConectar) conn.Open(disco.conexion());
+        else
+            for (int i = 0; i < 1000; ++i)
+                conn.Execute(QStringLiteral("INSERT INTO T (ID, TEXTO) VALUES (%1, '%2')").arg(i).arg(QString(4000, QLatin1Char('x'))));
+    });
+    EXPECT_EQ(e.NativeError, nativeDiskFull) << e.Description.toStdString();
+    EXPECT_TRUE(e.Description.startsWith(QStringLiteral("La base de datos %1/PLANTA.db no se puede escribir: el disco está lleno")
+                                             .arg(disco.carpeta())))
+        << e.Description.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Espacios, DiscoLleno,
+                         ::testing::Values(CasoDiscoLleno{"AlConectarSinEspacio", 0, true},
+                                           CasoDiscoLleno{"AlConectarSinLugarParaElIndice", 8192, true},
+                                           CasoDiscoLleno{"Trabajando", 0, false}),
+                         [](const auto& info) { return std::string(info.param.nombre); });
 
 // A checkpoint asked for inside the connection's own transaction conflicts
 // with that transaction: it fails at once, is no lock time-out, and leaves
