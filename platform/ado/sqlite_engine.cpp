@@ -279,13 +279,30 @@ void SqliteEngine::stepOrFail(sqlite3_stmt* s, int expected) const {
 }
 
 SqliteEngine::Failure SqliteEngine::lastError() const {
-    return Failure(sqlite::mapError(sqlite3_extended_errcode(db_), qtext(sqlite3_errmsg(db_)), file_, sqlite3_system_errno(db_)));
+    const int code = sqlite3_extended_errcode(db_);
+    return Failure(sqlite::mapError(code, qtext(sqlite3_errmsg(db_)), faultFile(code), sqlite3_system_errno(db_)));
+}
+
+// The file a fault names: of the databases the failing statement writes,
+// the one the engine opened read-only for a read-only fault, and for
+// another fault the only one written; else the main file.
+QString SqliteEngine::faultFile(int code) const {
+    if (!sqlite::isFileFault(code)) return file_;
+    auto fileOf = [&](const std::string& schema) {
+        const char* f = sqlite3_db_filename(db_, schema.c_str());
+        return f && *f ? qtext(f) : file_;
+    };
+    if ((code & 0xFF) == SQLITE_READONLY)
+        for (const std::string& schema : writing_)
+            if (sqlite3_db_readonly(db_, schema.c_str()) == 1) return fileOf(schema);
+    return writing_.size() == 1 ? fileOf(writing_.front()) : file_;
 }
 
 sqlite3_stmt* SqliteEngine::prepare(const std::string& sql) {
     settleLengthChecks();
     for (;;) {
         unchecked_.clear();
+        compiling_.clear();
         sqlite3_stmt* s = nullptr;
         if (sqlite3_prepare_v2(db_, sql.data(), int(sql.size()), &s, nullptr) != SQLITE_OK) fail();
         if (unchecked_.empty()) return s;
@@ -307,6 +324,8 @@ void SqliteEngine::exec(const char* sql) const {
 // wait (another connection writing), whatever the time-out.
 void SqliteEngine::txBegin() {
     releaseRead();
+    writing_.clear();
+    txWrites_.clear();
     try {
         exec("BEGIN IMMEDIATE");
     } catch (const Failure& f) {
@@ -315,9 +334,12 @@ void SqliteEngine::txBegin() {
 }
 
 void SqliteEngine::txCommit() {
+    writing_ = txWrites_;
     try {
         exec("COMMIT");
+        writing_.clear();
     } catch (const Failure& f) {
+        writing_.clear();
         if (isLockTimeout(f.items.front())) abandonTransaction();
         raise(errors_, f.items.front());
     }
@@ -371,6 +393,7 @@ std::unique_ptr<ResultSet> SqliteEngine::runTranslated(Source& source, long* rec
         }
     }
     mayRunAgain_ = false;
+    writing_.clear();
     if (depth_ > 0 && std::any_of(errs.begin(), errs.end(), isLockTimeout)) abandonTransaction();
     if (schemaMoved_) {
         try {
@@ -411,6 +434,7 @@ void SqliteEngine::runBatch(const tsql::Translation& tr, Run& out, std::vector<E
 
 void SqliteEngine::run(const tsql::Statement& st, const tsql::Param* params, Run& out) {
     using tsql::Kind;
+    writing_.clear();
     if (!(st.kind == Kind::Sql && st.isQuery) && st.kind != Kind::IfExists && st.kind != Kind::NoOp) releaseRead();
     if (st.kind == Kind::Sql && !st.isQuery && schemaVersions() != schemaSeen_) {
         // A write must meet the length checks of the schema as it is now,
@@ -474,6 +498,7 @@ void SqliteEngine::run(const tsql::Statement& st, const tsql::Param* params, Run
         }
     } done{s, entry != &scratch};
 
+    noteWriting(entry->writes);
     if (sqlite3_column_count(s) > 0) {
         out.last = readRows(s, *entry, out.updatable);
         return;
@@ -484,6 +509,7 @@ void SqliteEngine::run(const tsql::Statement& st, const tsql::Param* params, Run
         sqlite3_reset(s);
         fail();
     }
+    writing_.clear();
     if (schemaMovedBy(s)) schemaMoved_ = true;
     if (st.isDdl) {
         refreshSchema();
@@ -501,6 +527,7 @@ sqlite3_stmt* SqliteEngine::statementFor(const tsql::Statement& st, Cached& scra
     settleLengthChecks();
     if (st.isDdl) {
         scratch.stmt = prepare(st.sql);
+        scratch.writes = compiling_;
         entry = &scratch;
         return scratch.stmt;
     }
@@ -509,6 +536,7 @@ sqlite3_stmt* SqliteEngine::statementFor(const tsql::Statement& st, Cached& scra
         if (cache_.size() >= kCacheLimit) clearCaches();
         Cached c;
         c.stmt = prepare(st.sql);
+        c.writes = compiling_;
         it = cache_.emplace(st.sql, std::move(c)).first;
     }
     entry = &it->second;
@@ -630,11 +658,33 @@ void SqliteEngine::attach(const std::string& name) {
     sqlite3_stmt* s = prepare("ATTACH DATABASE ? AS \"" + name + "\"");
     QByteArray path = file.toUtf8();
     sqlite3_bind_text(s, 1, path.constData(), int(path.size()), SQLITE_TRANSIENT);
-    stepOrFail(s, SQLITE_DONE);
+    if (sqlite3_step(s) != SQLITE_DONE) {
+        // A fault here is the attached file's.
+        sqlite3_reset(s);
+        const int code = sqlite3_extended_errcode(db_);
+        Failure f(sqlite::mapError(code, qtext(sqlite3_errmsg(db_)), sqlite::isFileFault(code) ? file : file_,
+                                   sqlite3_system_errno(db_)));
+        sqlite3_finalize(s);
+        throw f;
+    }
     sqlite3_finalize(s);
     attached_.push_back(name);
+    // Its schema is read now, the file's first read: a fault is its own.
+    writing_ = {name};
     if (!journalIsWal(name)) walOnly_ = false;
     refreshSchema();
+    writing_.clear();
+}
+
+// The databases the statement about to run writes; inside a transaction,
+// those its COMMIT will write too.
+void SqliteEngine::noteWriting(const std::vector<std::string>& schemas) {
+    writing_ = schemas;
+    if (depth_ == 0) return;
+    for (const std::string& schema : schemas)
+        if (std::none_of(txWrites_.begin(), txWrites_.end(),
+                         [&](const std::string& t) { return sqlite3_stricmp(t.c_str(), schema.c_str()) == 0; }))
+            txWrites_.push_back(schema);
 }
 
 long SqliteEngine::execBound(const QString& sql, const std::vector<Variant>& values) {
@@ -643,7 +693,9 @@ long SqliteEngine::execBound(const QString& sql, const std::vector<Variant>& val
         QByteArray u = sql.toUtf8();
         sqlite3_stmt* s = prepare(std::string(u.constData(), size_t(u.size())));
         for (size_t i = 0; i < values.size(); ++i) sqlite::bindVariant(s, int(i) + 1, values[i]);
+        noteWriting(compiling_);
         stepOrFail(s, SQLITE_DONE);
+        writing_.clear();
         sqlite3_finalize(s);
         return long(sqlite3_changes(db_));
     } catch (const Failure& f) {

@@ -58,6 +58,7 @@ private:
         // The columns with the expressions typed by the values of the last
         // first row; shared while the next runs bring values of those types.
         std::shared_ptr<const std::vector<ColumnInfo>> typed;
+        std::vector<std::string> writes;  // the databases (schemas) it writes
     };
     // A failed statement: every provider error it reported.
     struct Failure : AdoError {
@@ -111,6 +112,8 @@ private:
     void useHandle(sqlite3* db, const QString& path, const QString& name);
     void closeHandle();
     Failure lastError() const;  // the handle's last error
+    QString faultFile(int extendedCode) const;
+    void noteWriting(const std::vector<std::string>& schemas);
     [[noreturn]] void fail() const { throw lastError(); }
     // Steps s once; any result but `expected` finalizes s and raises the error.
     void stepOrFail(sqlite3_stmt* s, int expected) const;
@@ -162,6 +165,9 @@ private:
     long lengthCheckCount_ = 0;    // and of each table
     std::unordered_set<std::string> checked_;                   // "schema\x1ftable", lower case: checks made
     std::vector<std::pair<std::string, std::string>> unchecked_;  // written by the statement compiling, no checks yet
+    std::vector<std::string> compiling_;  // the databases the statement compiling writes
+    std::vector<std::string> writing_;    // ... the statement running writes (or the one being attached): faults name their file
+    std::vector<std::string> txWrites_;   // ... the open transaction wrote
     bool checksInTransaction_ = false;  // checks made or dropped inside the open transaction
     bool checksUnsure_ = false;         // ... and that transaction rolled back
     bool mayRunAgain_ = false;     // the batch running has changed nothing so far

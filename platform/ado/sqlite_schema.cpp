@@ -5,6 +5,7 @@
 
 #include "platform/ado/sqlite_values.h"
 
+#include <algorithm>
 #include <cstring>
 #include <sqlite3.h>
 
@@ -74,10 +75,16 @@ void SqliteEngine::settleLengthChecks() {
 }
 
 int SqliteEngine::noteWrites(void* engine, int action, const char* table, const char*, const char* schema, const char*) {
-    if ((action != SQLITE_INSERT && action != SQLITE_UPDATE) || !table || !schema) return SQLITE_OK;
-    // The engine's own tables and temporary tables are not checked.
-    if (std::strncmp(table, "sqlite_", 7) == 0 || sqlite3_stricmp(schema, "temp") == 0) return SQLITE_OK;
+    if ((action != SQLITE_INSERT && action != SQLITE_UPDATE && action != SQLITE_DELETE) || !table || !schema ||
+        sqlite3_stricmp(schema, "temp") == 0)
+        return SQLITE_OK;
     auto* e = static_cast<SqliteEngine*>(engine);
+    // The databases the statement writes, named by its faults.
+    if (std::none_of(e->compiling_.begin(), e->compiling_.end(),
+                     [&](const std::string& s) { return sqlite3_stricmp(s.c_str(), schema) == 0; }))
+        e->compiling_.emplace_back(schema);
+    // The engine's own tables are not checked; rows deleted need no checks.
+    if (action == SQLITE_DELETE || std::strncmp(table, "sqlite_", 7) == 0) return SQLITE_OK;
     const std::string key = lowerAscii(std::string(schema)) + '\x1f' + lowerAscii(std::string(table));
     if (e->checked_.count(key)) return SQLITE_OK;
     for (const auto& [s, t] : e->unchecked_)

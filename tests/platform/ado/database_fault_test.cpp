@@ -66,6 +66,49 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoApertura{FallaArchivo::ErrorDeEscritura, nativeIoError, "entrada/salida"}),
     [](const auto& info) { return std::string(support::NombreFalla(info.param.falla)); });
 
+struct CasoOtraBase {
+    const char* nombre;
+    FallaArchivo falla;
+    long nativo;
+    const char* causa;
+    bool leidaAntes;  // attached (read) before the fault
+};
+
+class FallaDeOtraBase : public ::testing::TestWithParam<CasoOtraBase> {};
+
+// A write to another database through the same connection fails on that
+// database's file: the fault names that file, not the connection's own.
+TEST_P(FallaDeOtraBase, NombraElArchivoDeEsaBase) {
+    const CasoOtraBase& c = GetParam();
+    adotest::Server server;
+    server.execDirect(QStringLiteral("OTRA"), "PRAGMA journal_mode = WAL; CREATE TABLE T (ID INT)");
+    Connection conn;
+    server.open(conn, QStringLiteral("PLANTA"));
+    adotest::exec(conn, QStringLiteral("CREATE TABLE T (ID INT)"));
+    if (c.leidaAntes) {
+        EXPECT_EQ(adotest::scalar(conn, QStringLiteral("SELECT COUNT(*) FROM OTRA.dbo.T")).toInt64(), 0);
+    }
+    const QString otra = server.folder() + QStringLiteral("/OTRA.db");
+    AdoError e;
+    {
+        support::FallaDeBase falla(c.falla, otra);
+        e = raised([&] { conn.Execute(QStringLiteral("INSERT INTO OTRA.dbo.T (ID) VALUES (1)")); });
+    }
+    EXPECT_EQ(e.NativeError, c.nativo) << e.Description.toStdString();
+    EXPECT_TRUE(e.Description.startsWith(QStringLiteral("La base de datos %1 ").arg(otra))) << e.Description.toStdString();
+    EXPECT_TRUE(e.Description.contains(QString::fromUtf8(c.causa))) << e.Description.toStdString();
+    EXPECT_FALSE(e.Description.contains(QStringLiteral("PLANTA"))) << e.Description.toStdString();
+    // The connection's own database is still written.
+    adotest::exec(conn, QStringLiteral("INSERT INTO T (ID) VALUES (1)"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Archivos, FallaDeOtraBase,
+    ::testing::Values(
+        CasoOtraBase{"ArchivoSoloLectura", FallaArchivo::ArchivoSoloLectura, nativeReadOnly, "el archivo es de solo lectura", false},
+        CasoOtraBase{"ErrorDeEscritura", FallaArchivo::ErrorDeEscritura, nativeIoError, "entrada/salida", true}),
+    [](const auto& info) { return std::string(info.param.nombre); });
+
 // A file system of its own, small (tmpfs; mounting one needs the
 // administrator the tests run as), for a disk that fills up.
 class DiscoPequeno {
