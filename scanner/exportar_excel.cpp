@@ -14,7 +14,9 @@
 #include <QMimeDatabase>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QStorageInfo>
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <map>
 #include <optional>
@@ -164,6 +166,32 @@ lxw_error escribirCelda(lxw_worksheet* ws, Formatos& formatos, const ListViewMod
     return worksheet_write_string(ws, fila, c, texto.constData(), formatos.celda(fill, false));
 }
 
+// Why the workbook could not be written, in the operator's words. Where the
+// library failed creating or writing a file, errno still holds the system's
+// cause; failing that, a file system with no room left is a full disk.
+QString motivoDelFallo(lxw_error err, int errorDelSistema, const QString& parcial) {
+    const bool deArchivo = err == LXW_ERROR_ZIP_FILE_OPERATION || err == LXW_ERROR_CREATING_XLSX_FILE ||
+                           err == LXW_ERROR_CREATING_TMPFILE;
+    if (deArchivo) {
+        switch (errorDelSistema) {
+        case ENOSPC:
+        case EDQUOT: return QStringLiteral("el disco está lleno");
+        case EFBIG: return QStringLiteral("el archivo supera el tamaño máximo permitido");
+        case EACCES:
+        case EPERM: return QStringLiteral("no hay permiso para escribir en la carpeta");
+        case EROFS: return QStringLiteral("el disco es de solo lectura");
+        case ENOENT:
+        case ENOTDIR: return QStringLiteral("la carpeta no existe");
+        case EIO: return QStringLiteral("falló la lectura o escritura del disco");
+        default: break;
+        }
+    }
+    const QStorageInfo disco(QFileInfo(parcial).absolutePath());
+    if (deArchivo && disco.isValid() && disco.bytesAvailable() == 0) return QStringLiteral("el disco está lleno");
+    if (err == LXW_NO_ERROR) return QStringLiteral("no se pudo escribir el archivo");
+    return QStringLiteral("no se pudo escribir el archivo (%1)").arg(QString::fromUtf8(lxw_strerror(err)));
+}
+
 }  // namespace
 
 QString ExportarListViewAExcel(const ListViewModel& Lista, short ColumnaExcluida, bool ColorearFilas,
@@ -184,6 +212,7 @@ QString ExportarListViewAExcel(const ListViewModel& Lista, short ColumnaExcluida
     QFile::remove(parcial);
 
     lxw_error err = LXW_NO_ERROR;
+    int errorDelSistema = 0;
     lxw_workbook* wb = workbook_new(QFile::encodeName(parcial).constData());
     if (!wb) err = LXW_ERROR_CREATING_XLSX_FILE;
     if (wb) {
@@ -211,6 +240,7 @@ QString ExportarListViewAExcel(const ListViewModel& Lista, short ColumnaExcluida
                 if (j != ColumnaExcluida) err = escribirCelda(ws, formatos, Lista, it, lxw_row_t(i), j, fill);
         }
         const lxw_error cierre = workbook_close(wb);  // writes the file and frees the workbook
+        errorDelSistema = errno;
         if (!err) err = cierre;
     }
 
@@ -221,10 +251,10 @@ QString ExportarListViewAExcel(const ListViewModel& Lista, short ColumnaExcluida
     }
     gDisplay().CartelCerrar();
     if (!hecho) {
+        const QString motivo = motivoDelFallo(err, errorDelSistema, parcial);
         QFile::remove(parcial);
-        const QString motivo = err ? QString::fromUtf8(lxw_strerror(err)) : QStringLiteral("no se pudo escribir el archivo");
-        ui::MsgBox(QStringLiteral("No se pudo exportar a Excel (%1): %2").arg(QDir::toNativeSeparators(destino), motivo),
-                   ui::vbOKOnly | ui::vbExclamation);
+        ui::MsgBox(QStringLiteral("No se pudo exportar a Excel (%1): %2.").arg(QDir::toNativeSeparators(destino), motivo),
+                   ui::vbOKOnly | ui::vbExclamation, QStringLiteral("Exportar a Excel"));
         return {};
     }
     // Shown normally (show mode 1). Without a program for it, the operator

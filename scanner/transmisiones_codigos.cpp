@@ -2,8 +2,8 @@
 
 #include "db/db_dll.h"
 #include "db/failing_step.h"
+#include "db/falla_base.h"
 #include "frame/config.h"
-#include "frame/helpers.h"
 #include "platform/runtime/ansi.h"
 #include "platform/runtime/dates.h"
 #include "platform/runtime/err.h"
@@ -16,6 +16,7 @@
 #include <QFileInfo>
 #include <cmath>
 #include <map>
+#include <set>
 
 namespace {
 
@@ -79,20 +80,33 @@ void escribirArchivo(const QString& carpetaConBarra, const ArchivoZona& a) {
     try {
         rt::SaveFileAtomic(ruta, datos);
     } catch (const rt::RuntimeError& e) {
-        // The operator is told which file could not be written.
-        throw rt::RuntimeError(e.Number, DescripcionConRuta(e), e.Source);
+        // The operator is told the file, its folder and the cause.
+        throw rt::RuntimeError(e.Number,
+                               QStringLiteral("No se pudo escribir el archivo %1 en la carpeta %2: %3.\r\n"
+                                              "Los códigos de las zonas que no se escriban quedan pendientes "
+                                              "para la próxima exportación.")
+                                   .arg(QFileInfo(ruta).fileName(), carpetaConBarra, e.Description.trimmed()),
+                               e.Source);
     }
 }
 
 // Marks the rows written, in one transaction; reports the first provider
-// error and leaves every row pending when a statement fails.
+// error and leaves every row pending when a statement fails. A fault of the
+// database itself (at the begin, an update or the commit) has been told once
+// and has stopped the action (falla_base.h): nothing more is said here.
 void marcarProcesados(const std::vector<std::int64_t>& ids) {
-    if (ids.empty()) return;
+    if (ids.empty() || db::AccionDetenida()) return;
     DB_Dll& db = gDB();
+    auto deshacer = [&] {
+        try {
+            if (db.gCnn.transactionDepth() > 0) db.gCnn.RollbackTrans();
+        } catch (const rt::RuntimeError&) {
+        }
+    };
     try {
         db.gCnn.BeginTrans();  // waits for another program's lock up to the command time-out
     } catch (const rt::RuntimeError& e) {
-        ui::MsgBox(e.Description, ui::vbOKOnly);
+        if (!db::DetenerPorFallaDeBase(e, db)) ui::MsgBox(e.Description, ui::vbOKOnly);
         return;
     }
     for (size_t desde = 0; desde < ids.size(); desde += 500) {
@@ -102,12 +116,13 @@ void marcarProcesados(const std::vector<std::int64_t>& ids) {
                       lista.join(QLatin1Char(',')) + QLatin1Char(')');
         db.gCnn.Errors().Clear();
         db.EjecutaConsultaSQL(sql);
+        if (db::AccionDetenida()) {
+            deshacer();
+            return;
+        }
         if (db.gCnn.Errors().Count() > 0) {
             const QString descripcion = db.gCnn.Errors().Item(0).Description;
-            try {
-                db.gCnn.RollbackTrans();
-            } catch (const rt::RuntimeError&) {
-            }
+            deshacer();
             ui::MsgBox(descripcion, ui::vbOKOnly);
             return;
         }
@@ -115,11 +130,9 @@ void marcarProcesados(const std::vector<std::int64_t>& ids) {
     try {
         db.gCnn.CommitTrans();
     } catch (const rt::RuntimeError& e) {
-        try {
-            db.gCnn.RollbackTrans();
-        } catch (const rt::RuntimeError&) {
-        }
-        ui::MsgBox(e.Description, ui::vbOKOnly);
+        const bool falla = db::DetenerPorFallaDeBase(e, db);
+        deshacer();
+        if (!falla) ui::MsgBox(e.Description, ui::vbOKOnly);
     }
 }
 
@@ -193,13 +206,22 @@ void GeneraTxt_TransmisionesCodigos() {
     }
     const QString carpeta = u.CarpetaConBarra(carpetaTexto);
 
-    // 4. Every zone file once, complete or not at all.
+    // 4. Every zone file once, complete or not at all; a zone whose file
+    // cannot be written keeps its codes pending. The first failure of each
+    // cause is put to the operator: Retry writes that zone again, Ignore goes
+    // on with the next zones, Abort stops. A later zone that fails for a
+    // cause already ignored (a full disk fails them all) is passed over
+    // without asking again.
     const PlanExportacion plan = ArmarArchivosZona(filas);
     std::vector<std::int64_t> escritos;
+    std::set<long> ignoradas;
     for (const ArchivoZona& a : plan.archivos) {
         const db::Paso paso = db::EjecutarPaso([&] { escribirArchivo(carpeta, a); },
                                                [&](const rt::RuntimeError& e) {
-                                                   return u.MostrarError(e, ui::vbAbortRetryIgnore, kRutina);
+                                                   if (ignoradas.count(e.Number)) return db::kRespuestaIgnorar;
+                                                   const int respuesta = u.MostrarError(e, ui::vbAbortRetryIgnore, kRutina);
+                                                   if (respuesta == db::kRespuestaIgnorar) ignoradas.insert(e.Number);
+                                                   return respuesta;
                                                });
         if (paso == db::Paso::Hecho) escritos.insert(escritos.end(), a.ids.begin(), a.ids.end());
         if (paso == db::Paso::Salir) break;
@@ -207,5 +229,5 @@ void GeneraTxt_TransmisionesCodigos() {
 
     // 5. Only the rows of the files written become processed.
     marcarProcesados(escritos);
-    avisarPendientes(plan);
+    if (!db::AccionDetenida()) avisarPendientes(plan);
 }

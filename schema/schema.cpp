@@ -1,12 +1,13 @@
 #include "schema/schema.h"
 
 #include "platform/ado/sqlite_functions.h"
+#include "platform/runtime/err.h"
+#include "platform/runtime/files.h"
 #include "schema/embedded.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <sqlite3.h>
 
@@ -123,10 +124,13 @@ void buildReplacing(const QString& target, Build build) {
     }
 }
 
+// The whole file or, on any failure (a full disk included), none of it.
 void writeFile(const QString& path, const QByteArray& content) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() || !file.commit())
-        fail(path, file.errorString());
+    try {
+        rt::SaveFileAtomic(path, content);
+    } catch (const rt::RuntimeError& e) {
+        fail(path, e.Description);
+    }
 }
 
 }  // namespace

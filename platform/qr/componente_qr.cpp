@@ -2,10 +2,11 @@
 
 #include "platform/qr/imagen_qr.h"
 #include "platform/runtime/err.h"
+#include "platform/runtime/files.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QTemporaryFile>
 
 namespace qr {
@@ -32,9 +33,18 @@ QString PyQR::GenerarImagen(const ValoresQR& valores) {
         rt::Raise(kErrorQR, ausente.isEmpty() ? QStringLiteral("El texto no cabe en un código QR")
                                               : QStringLiteral("No se pudo hacer el código QR: ") + ausente);
     }
-    QSaveFile salida(archivo_);
-    if (!salida.open(QIODevice::WriteOnly) || !imagen.save(&salida, "PNG") || !salida.commit())
+    // The image is made in memory and the file replaced whole: a full disk
+    // never leaves a cut image to be printed.
+    QByteArray png;
+    QBuffer memoria(&png);
+    if (!memoria.open(QIODevice::WriteOnly) || !imagen.save(&memoria, "PNG"))
         rt::Raise(kErrorQR, QStringLiteral("No se pudo escribir la imagen QR en ") + archivo_);
+    try {
+        rt::SaveFileAtomic(archivo_, png);
+    } catch (const rt::RuntimeError& e) {
+        rt::Raise(kErrorQR, QStringLiteral("No se pudo escribir la imagen QR en ") + archivo_ + QStringLiteral(": ") +
+                                e.Description);
+    }
     return texto;
 }
 

@@ -5,7 +5,14 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QFile>
+#include <QRandomGenerator>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace rt {
 
@@ -65,22 +72,76 @@ QString FindFileNoCase(const QString& folder, const QString& name) {
     return QFileInfo::exists(p) ? p : QString();
 }
 
+namespace {
+
+// Raises the runtime error for a file operation the system refused with
+// errno `err`: the number the runtime gives that cause, the cause itself
+// added to the description where the number does not say it. The source
+// names the file.
+[[noreturn]] void raiseFileError(int err, const QString& path) {
+    long number = errPathFileAccess;
+    QString cause;
+    switch (err) {
+    case ENOSPC: number = errDiskFull; break;
+    case EDQUOT: number = errDiskFull; cause = QStringLiteral("se agotó la cuota de disco"); break;
+    case EFBIG: number = errDiskFull; cause = QStringLiteral("el archivo supera el tamaño máximo permitido"); break;
+    case EACCES:
+    case EPERM: number = errPermissionDenied; break;
+    case EROFS: number = errPermissionDenied; cause = QStringLiteral("el disco es de solo lectura"); break;
+    case ENOENT:
+    case ENOTDIR: number = errPathNotFound; break;
+    case EIO: cause = QStringLiteral("error de lectura o escritura del disco"); break;
+    default: cause = QString::fromLocal8Bit(std::strerror(err)); break;
+    }
+    QString description = StandardDescription(number);
+    if (!cause.isEmpty()) description += QStringLiteral(" (") + cause + QLatin1Char(')');
+    Raise(number, description, path);
+}
+
+// A new file beside `target`, for this process only: "." + its name + a
+// random suffix. Created with the mode a new file gets (0666 less the umask).
+int createTemporary(const QFileInfo& target, QByteArray& name) {
+    for (int attempt = 0;; ++attempt) {
+        name = QFile::encodeName(target.absolutePath() + QStringLiteral("/.") + target.fileName() + QLatin1Char('.') +
+                                 QString::number(QRandomGenerator::global()->generate(), 36));
+        const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST || attempt >= 100) return fd;
+    }
+}
+
+}  // namespace
+
+// Every step is checked: the bytes are written unbuffered, so that a full
+// disk or a size limit is seen at the write that fails, and synced before
+// the rename. On any failure the temporary file goes and the old file stays.
 void SaveFileAtomic(const QString& path, const QByteArray& bytes) {
-    const QString p = ResolvePathNoCase(path);
-    const QFileInfo fi(p);
+    QFileInfo fi(ResolvePathNoCase(path));
+    if (fi.isSymLink()) fi.setFile(fi.symLinkTarget());  // the file a link names is the one replaced
     if (!fi.absoluteDir().exists()) Raise(errPathNotFound, {}, path);
     if (fi.isDir()) Raise(errPathFileAccess, {}, path);
-    QSaveFile f(p);
-    if (!f.open(QIODevice::WriteOnly)) {
-        Raise(f.error() == QFileDevice::PermissionsError || !QFileInfo(fi.absolutePath()).isWritable()
-                  ? errPermissionDenied : errPathFileAccess, {}, path);
+    const QByteArray target = QFile::encodeName(fi.absoluteFilePath());
+    QByteArray temporary;
+    int fd = createTemporary(fi, temporary);
+    if (fd < 0) raiseFileError(errno, path);
+    auto fail = [&](int err) {
+        if (fd >= 0) ::close(fd);
+        ::unlink(temporary.constData());
+        raiseFileError(err, path);
+    };
+    // The file keeps its permissions.
+    struct stat old {};
+    if (::stat(target.constData(), &old) == 0 && ::fchmod(fd, old.st_mode & 07777) != 0) fail(errno);
+    for (qsizetype done = 0; done < bytes.size();) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) fail(n < 0 ? errno : ENOSPC);
+        done += qsizetype(n);
     }
-    if (f.write(bytes) != bytes.size()) {
-        bool full = f.error() == QFileDevice::ResourceError;
-        f.cancelWriting();
-        Raise(full ? errDiskFull : errPathFileAccess, {}, path);
-    }
-    if (!f.commit()) Raise(f.error() == QFileDevice::ResourceError ? errDiskFull : errPathFileAccess, {}, path);
+    if (::fsync(fd) != 0 && errno != EINVAL) fail(errno);  // EINVAL: a file system that cannot sync
+    const int closed = ::close(fd);
+    fd = -1;
+    if (closed != 0) fail(errno);
+    if (::rename(temporary.constData(), target.constData()) != 0) fail(errno);
 }
 
 namespace {

@@ -24,9 +24,11 @@ QString FindFileNoCase(const QString& folder, const QString& name);
 QString ResolvePathNoCase(const QString& path);
 
 // Replaces the whole file at once: the bytes go to a temporary file in the
-// same folder, which then takes the file's name, so a failure never leaves a
-// half-written file. Raises RuntimeError 76 (folder missing), 70 (no
-// permission), 61 (disk full) or 75.
+// same folder, which takes the file's name only once every byte of it is on
+// the disk. A failure (a full disk included) leaves the old file as it was
+// and no temporary file, and raises RuntimeError 76 (folder missing), 70 (no
+// permission), 61 (disk full) or 75 (other failures of the disk), whose
+// source is `path` and whose description gives the cause.
 void SaveFileAtomic(const QString& path, const QByteArray& bytes);
 
 // The program folder, always ending in "/": the folder set by

@@ -3,10 +3,12 @@
 #include "scanner/exportar_excel.h"
 #include "scanner/frm_listado_archivos.h"
 #include "scanner_fixture.h"
+#include "tests/support/disco_lleno.h"
 
 #include <QProcess>
 #include <QStandardPaths>
 #include <QRegularExpression>
+#include <optional>
 
 namespace {
 
@@ -176,7 +178,9 @@ TEST_F(ExportarExcelTest, ColumnaExcluidaYColorDeFila) {
 TEST_F(ExportarExcelTest, FalloSeAvisaYNoDejaArchivo) {
     const QString destino = dir_.filePath(QStringLiteral("no-existe/listado.xlsx"));
     EXPECT_TRUE(ExportarListViewAExcel(w_.lstListado->lista(), 0, false, destino).isEmpty());
-    EXPECT_EQ(op_.boxes.size(), 1u);
+    ASSERT_EQ(op_.boxes.size(), 1u);
+    EXPECT_TRUE(op_.boxes[0].prompt.endsWith(QStringLiteral("listado.xlsx): la carpeta no existe.")))
+        << op_.boxes[0].prompt.toStdString();
     EXPECT_TRUE(abiertos_.isEmpty());
     EXPECT_TRUE(QDir(dir_.path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot).isEmpty());
 
@@ -186,6 +190,54 @@ TEST_F(ExportarExcelTest, FalloSeAvisaYNoDejaArchivo) {
     ASSERT_EQ(ExportarListViewAExcel(w_.lstListado->lista(), 0, false, vacio), vacio);
     EXPECT_TRUE(celdas(descomprimir(vacio, "xl/worksheets/sheet1.xml"), {}).empty());
 }
+
+// The disk of the chosen folder has no room for the workbook: the operator
+// is told in Spanish why, with the file's name, under the export's title;
+// no file (whole, cut or partial) is left, nothing is opened, and with room
+// again the same export is written.
+enum class Disco { LimiteDeTamano, Lleno };
+
+class ExportarSinLugar : public ExportarExcelTest, public ::testing::WithParamInterface<Disco> {};
+
+TEST_P(ExportarSinLugar, DiceLaCausaYNoDejaArchivo) {
+    QString carpeta = dir_.path();
+    QString causa = QStringLiteral("el archivo supera el tamaño máximo permitido");
+    std::optional<support::DiscoChico> disco;
+    if (GetParam() == Disco::Lleno) {
+        disco.emplace(dir_.filePath(QStringLiteral("disco")), 256 * 1024);
+        if (!disco->Montado()) GTEST_SKIP() << "no tmpfs: " << disco->Error().toStdString();
+        carpeta = disco->Datos();
+        causa = QStringLiteral("el disco está lleno");
+    }
+    const QString destino = QDir(carpeta).filePath(QStringLiteral("listado.xlsx"));
+    QString archivo;
+    if (disco) {
+        disco->Llenar(0);
+        archivo = ExportarListViewAExcel(w_.lstListado->lista(), 0, false, destino);
+    } else {
+        support::LimiteDeTamano limite(2048);
+        archivo = ExportarListViewAExcel(w_.lstListado->lista(), 0, false, destino);
+    }
+    EXPECT_TRUE(archivo.isEmpty());
+    ASSERT_EQ(op_.boxes.size(), 1u);
+    EXPECT_EQ(op_.boxes[0].title, QStringLiteral("Exportar a Excel"));
+    EXPECT_EQ(op_.boxes[0].prompt,
+              QStringLiteral("No se pudo exportar a Excel (%1): %2.").arg(QDir::toNativeSeparators(destino), causa))
+        << op_.boxes[0].prompt.toStdString();
+    EXPECT_TRUE(abiertos_.isEmpty());
+    EXPECT_EQ(QDir(carpeta).entryList(QDir::Files | QDir::Hidden), QStringList{});
+
+    if (disco) disco->Vaciar();
+    op_.boxes.clear();
+    EXPECT_EQ(ExportarListViewAExcel(w_.lstListado->lista(), 0, false, destino), destino);
+    EXPECT_TRUE(op_.boxes.empty());
+    EXPECT_EQ(celdas(descomprimir(destino, "xl/worksheets/sheet1.xml"), {}).count("M5"), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Discos, ExportarSinLugar, ::testing::Values(Disco::LimiteDeTamano, Disco::Lleno),
+                         [](const ::testing::TestParamInfo<Disco>& i) {
+                             return i.param == Disco::Lleno ? "DiscoLleno" : "LimiteDeTamano";
+                         });
 
 // A cell's text is a number only when it is the number as the session
 // writes it; anything that would lose characters as a number stays text.

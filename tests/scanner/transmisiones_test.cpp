@@ -1,6 +1,13 @@
+#include "db/falla_base.h"
 #include "platform/runtime/ansi.h"
 #include "scanner/transmisiones_codigos.h"
 #include "scanner_fixture.h"
+#include "tests/support/disco_lleno.h"
+#include "tests/support/falla_base.h"
+#include "tests/support/sqlite_handle.h"
+
+#include <QSet>
+#include <optional>
 
 namespace {
 
@@ -67,23 +74,25 @@ TEST_F(TransmisionesTest, CarpetaQueNoSePuedeEscribirDejaTodoPendiente) {
     pendiente("Sur", "R2", "2024-03-04 10:00:00");
     op_.defaultBoxAnswer = ui::vbIgnore;
     GeneraTxt_TransmisionesCodigos();
-    ASSERT_EQ(op_.boxes.size(), 2u);  // each file's failure was put to the operator
-    for (const ui::AskedBox& b : op_.boxes) {
-        EXPECT_TRUE(b.prompt.contains(QStringLiteral("Rutina: GeneraTxt_TransmisionesCodigos")));
-        // The box names the file that could not be written.
-        EXPECT_TRUE(b.prompt.contains(QDir(carpeta_).filePath(QStringLiteral("soy-un-archivo/zonas/"))))
-            << b.prompt.toStdString();
-        EXPECT_EQ(b.style, ui::vbCritical + ui::vbAbortRetryIgnore);
-    }
+    // The first failure is put to the operator; the other zone fails the
+    // same way and is passed over without asking again.
+    ASSERT_EQ(op_.boxes.size(), 1u);
+    const ui::AskedBox& b = op_.boxes[0];
+    EXPECT_TRUE(b.prompt.contains(QStringLiteral("Rutina: GeneraTxt_TransmisionesCodigos")));
+    // The box names the folder and the file that could not be written.
+    EXPECT_TRUE(b.prompt.contains(QStringLiteral("No se pudo escribir el archivo Norte.txt en la carpeta ") +
+                                  QDir(carpeta_).filePath(QStringLiteral("soy-un-archivo/zonas/"))))
+        << b.prompt.toStdString();
+    EXPECT_EQ(b.style, ui::vbCritical + ui::vbAbortRetryIgnore);
     EXPECT_EQ(pendientes(), QStringLiteral("2"));
     EXPECT_TRUE(archivos() == QStringList{"soy-un-archivo"});
 
-    // Retry runs the failing step again.
+    // Retry runs the failing step again, and asks again when it fails again.
     op_.boxes.clear();
     op_.defaultBoxAnswer = ui::vbIgnore;
     op_.boxAnswers = {ui::vbRetry};
     GeneraTxt_TransmisionesCodigos();
-    EXPECT_EQ(op_.boxes.size(), 3u);
+    EXPECT_EQ(op_.boxes.size(), 2u);
     EXPECT_EQ(pendientes(), QStringLiteral("2"));
 
     // Any answer other than retry or ignore stops at the first file.
@@ -93,6 +102,193 @@ TEST_F(TransmisionesTest, CarpetaQueNoSePuedeEscribirDejaTodoPendiente) {
     EXPECT_EQ(op_.boxes.size(), 1u);
     EXPECT_EQ(pendientes(), QStringLiteral("2"));
 }
+
+class TransmisionesConFalla : public TransmisionesTest {
+protected:
+    // n pending codes of a zone, "<prefijo>00001" on, all of one date.
+    void muchosPendientes(const QString& zona, const QString& prefijo, int n) {
+        exec(QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where i < %1) "
+                            "insert into mv_transmisionescodigos (Zona, Codigo, fechahora, procesado) "
+                            "select '%2', '%3' || printf('%05d', i), '2024-03-04 10:00:00', 0 from n")
+                 .arg(n)
+                 .arg(zona, prefijo));
+    }
+    QByteArray leerEn(const QString& carpeta, const QString& nombre) const {
+        QFile f(QDir(carpeta).filePath(nombre));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<no existe>");
+    }
+    // Every line of every file of the folder.
+    QStringList lineasEn(const QString& carpeta) const {
+        QStringList lineas;
+        for (const QString& a : QDir(carpeta).entryList(QDir::Files))
+            for (const QByteArray& l : leerEn(carpeta, a).split('\n'))
+                if (!l.isEmpty()) lineas << QString::fromLatin1(l);
+        return lineas;
+    }
+};
+
+// The scanner folder's disk takes the small zone file and not the large
+// ones. The large zones keep their codes pending and their old files as they
+// were; the operator is asked once (Ignore: the other zones go on); only the
+// codes of the file written are marked; the next run with room writes the
+// rest, each code once.
+enum class Disco { LimiteDeTamano, Lleno };
+
+class ZonasSinLugar : public TransmisionesConFalla, public ::testing::WithParamInterface<Disco> {};
+
+TEST_P(ZonasSinLugar, LaZonaQueNoCabeQuedaPendienteConSuArchivoAnteriorYSeAvisaUnaVez) {
+    QTemporaryDir tmp;
+    QString carpeta = carpeta_;
+    std::optional<support::DiscoChico> disco;
+    if (GetParam() == Disco::Lleno) {
+        disco.emplace(tmp.filePath(QStringLiteral("disco")), 512 * 1024);
+        if (!disco->Montado()) GTEST_SKIP() << "no tmpfs: " << disco->Error().toStdString();
+        carpeta = disco->Datos();
+        configurarCarpeta(carpeta);
+    }
+    const QByteArray viejo = "VIEJO,01/01/2024\r\n";
+    {
+        QFile f(QDir(carpeta).filePath(QStringLiteral("Este.txt")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(viejo);
+    }
+    muchosPendientes(QStringLiteral("Este"), QStringLiteral("E"), 5000);  // about 95 KB of lines
+    pendiente("Norte", "N1", "2024-03-04 10:00:00");
+    muchosPendientes(QStringLiteral("Oeste"), QStringLiteral("O"), 5000);
+    op_.defaultBoxAnswer = ui::vbIgnore;
+    if (disco) {
+        disco->Llenar(8 * 1024);
+        GeneraTxt_TransmisionesCodigos();
+    } else {
+        // The database's own writes (marking the rows) start at the head of
+        // an empty write-ahead log, well below the limit.
+        exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+        ASSERT_EQ(QFileInfo(db_->file() + QStringLiteral("-wal")).size(), 0);
+        support::LimiteDeTamano limite(64 * 1024);
+        GeneraTxt_TransmisionesCodigos();
+    }
+
+    ASSERT_EQ(op_.boxes.size(), 1u);
+    EXPECT_TRUE(op_.boxes[0].prompt.contains(QStringLiteral("No se pudo escribir el archivo Este.txt en la carpeta ") +
+                                             carpeta + QStringLiteral("/: Disco lleno")))
+        << op_.boxes[0].prompt.toStdString();
+    EXPECT_EQ(op_.boxes[0].style, ui::vbCritical + ui::vbAbortRetryIgnore);
+    EXPECT_EQ(leerEn(carpeta, QStringLiteral("Este.txt")), viejo);
+    EXPECT_EQ(leerEn(carpeta, QStringLiteral("Norte.txt")), QByteArray("N1,04/03/2024\r\n"));
+    EXPECT_EQ(QDir(carpeta).entryList(QDir::Files | QDir::Hidden, QDir::Name), (QStringList{"Este.txt", "Norte.txt"}));
+    EXPECT_EQ(scalar(QStringLiteral("select group_concat(Codigo) from mv_transmisionescodigos where procesado <> 0")),
+              QStringLiteral("N1"));
+
+    if (disco) disco->Vaciar();
+    op_.boxes.clear();
+    GeneraTxt_TransmisionesCodigos();
+    EXPECT_TRUE(op_.boxes.empty());
+    EXPECT_EQ(pendientes(), QStringLiteral("0"));
+    EXPECT_EQ(QDir(carpeta).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+              (QStringList{"Este.txt", "Norte.txt", "Oeste.txt"}));
+    EXPECT_EQ(leerEn(carpeta, QStringLiteral("Norte.txt")), QByteArray("N1,04/03/2024\r\n"));
+    const QStringList lineas = lineasEn(carpeta);
+    EXPECT_EQ(lineas.size(), 10001);
+    EXPECT_EQ(QSet<QString>(lineas.begin(), lineas.end()).size(), 10001);
+    EXPECT_TRUE(lineas.contains(QStringLiteral("E05000,04/03/2024\r")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Discos, ZonasSinLugar, ::testing::Values(Disco::LimiteDeTamano, Disco::Lleno),
+                         [](const ::testing::TestParamInfo<Disco>& i) {
+                             return i.param == Disco::Lleno ? "DiscoLleno" : "LimiteDeTamano";
+                         });
+
+// The database's disk refuses writes from the moment the main connection
+// starts a statement (its text beginning with `desde`) on: the engine's
+// trace sees each statement start.
+class BaseRechazaEscriturasDesde {
+public:
+    explicit BaseRechazaEscriturasDesde(QByteArray desde) : desde_(std::move(desde)), db_(support::sqliteHandle(gDB().gCnn)) {
+        sqlite3_trace_v2(db_, SQLITE_TRACE_STMT, &BaseRechazaEscriturasDesde::traza, this);
+    }
+    ~BaseRechazaEscriturasDesde() { sqlite3_trace_v2(db_, 0, nullptr, nullptr); }
+    bool Rechazo() const { return limite_.has_value(); }
+    bool ComenzoCommit() const { return commit_; }
+
+private:
+    static int traza(unsigned, void* self, void* stmt, void*) {
+        auto& r = *static_cast<BaseRechazaEscriturasDesde*>(self);
+        const char* sql = sqlite3_sql(static_cast<sqlite3_stmt*>(stmt));
+        const QByteArray texto = QByteArray(sql ? sql : "").trimmed().toLower();
+        if (texto.startsWith("commit")) r.commit_ = true;
+        if (!r.desde_.isEmpty() && !r.limite_ && texto.startsWith(r.desde_)) r.limite_.emplace(4096);
+        return 0;
+    }
+    QByteArray desde_;
+    sqlite3* db_;
+    std::optional<support::LimiteDeTamano> limite_;
+    bool commit_ = false;
+};
+
+// The export's own marking of the rows fails: a fault of the database at an
+// update or at the commit gives the one fault box and stops the action; a
+// lock held by another program at the begin gives today's one box and does
+// not. The rows stay pending either way, and the next run marks them, each
+// code once in its file.
+struct CasoMarcado {
+    const char* nombre;
+    const char* desde;  // where the disk starts refusing; "" for the lock
+    int codigos;
+    bool falla;         // a fault of the database
+};
+
+class MarcadoConFalla : public TransmisionesConFalla, public ::testing::WithParamInterface<CasoMarcado> {};
+
+TEST_P(MarcadoConFalla, UnSoloAvisoYLasFilasQuedanPendientes) {
+    const CasoMarcado& caso = GetParam();
+    muchosPendientes(QStringLiteral("Norte"), QStringLiteral("N"), caso.codigos);
+    // A small page cache: an update of many rows writes pages out before the commit.
+    ASSERT_EQ(sqlite3_exec(support::sqliteHandle(gDB().gCnn), "PRAGMA cache_size = 10", nullptr, nullptr, nullptr), SQLITE_OK);
+    ado::Connection otra;
+    if (!caso.falla) {
+        otra.Open(db_->connectionString());
+        otra.BeginTrans();
+        otra.Execute(QStringLiteral("insert into TA_CONFIGURACION (CLAVE, VALOR, GRUPO) values ('OTRO_PROGRAMA', 'x', 'DATOS')"));
+        gDB().gCnn.setCommandTimeout(1);
+    }
+    {
+        BaseRechazaEscriturasDesde disco{QByteArray(caso.desde)};
+        GeneraTxt_TransmisionesCodigos();
+        EXPECT_EQ(disco.Rechazo(), caso.falla);
+        // A fault at an update, or the lock at the begin, ends the marking
+        // there: no commit is tried.
+        EXPECT_EQ(disco.ComenzoCommit(), QByteArray(caso.desde) == "commit");
+    }
+    ASSERT_EQ(op_.boxes.size(), 1u) << op_.boxes.back().prompt.toStdString();
+    if (caso.falla) {
+        EXPECT_EQ(op_.boxes[0].title, QStringLiteral("Falla de la base de datos"));
+        EXPECT_TRUE(op_.boxes[0].prompt.contains(db_->file())) << op_.boxes[0].prompt.toStdString();
+    } else {
+        EXPECT_NE(op_.boxes[0].title, QStringLiteral("Falla de la base de datos"));
+        EXPECT_FALSE(op_.boxes[0].prompt.trimmed().isEmpty());
+    }
+    EXPECT_EQ(db::AccionDetenida(), caso.falla);
+    EXPECT_EQ(gDB().gCnn.transactionDepth(), 0);
+    EXPECT_EQ(pendientes(), QString::number(caso.codigos));
+
+    // Once the operator has the program back and nothing stands in the way,
+    // the next run writes the file again and marks the rows.
+    support::VolverAlBucleDeEventos();
+    if (!caso.falla) otra.RollbackTrans();
+    op_.boxes.clear();
+    GeneraTxt_TransmisionesCodigos();
+    EXPECT_TRUE(op_.boxes.empty()) << op_.boxes.front().prompt.toStdString();
+    EXPECT_EQ(pendientes(), QStringLiteral("0"));
+    const QStringList lineas = lineasEn(carpeta_);
+    EXPECT_EQ(lineas.size(), caso.codigos);
+    EXPECT_EQ(QSet<QString>(lineas.begin(), lineas.end()).size(), caso.codigos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Momentos, MarcadoConFalla,
+                         ::testing::Values(CasoMarcado{"FallaEnElUpdate", "update mv_transmisionescodigos", 2000, true},
+                                           CasoMarcado{"FallaEnElCommit", "commit", 3, true},
+                                           CasoMarcado{"BloqueoAlComenzar", "", 3, false}),
+                         [](const ::testing::TestParamInfo<CasoMarcado>& i) { return std::string(i.param.nombre); });
 
 TEST_F(TransmisionesTest, ZonasSinNombreUsableSinZonaOSinFechaQuedanPendientes) {
     pendiente("../../fuera", "R1", "2024-03-04 10:00:00");

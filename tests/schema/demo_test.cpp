@@ -1,6 +1,7 @@
 // The demo installation: its user, settings, lots, pending codes and scanner
 // files, and the lot lookups run against it.
 #include "schema/schema.h"
+#include "tests/support/disco_lleno.h"
 #include "tests/support/fixture.h"
 
 #include <cstring>
@@ -221,6 +222,25 @@ TEST(CreateDemo, ReplacesAPreviousDemoAndKeepsOtherScannerFiles) {
     EXPECT_TRUE(QFile::exists(scanned));
     EXPECT_TRUE(other.exists());
     EXPECT_FALSE(QFile::exists(db.file() + QStringLiteral(".new")));
+}
+
+// The scanner folder's disk is full: the demo is refused naming the file
+// that could not be written, and no empty or cut scanner file is left.
+TEST(CreateDemo, AFullScannerDiskNamesTheFileAndLeavesNoCutFile) {
+    QTemporaryDir dir;
+    const QString escaner = QDir(dir.path()).filePath(QStringLiteral("scanner"));
+    support::DiscoChico disco(escaner, 64 * 1024);
+    if (!disco.Montado()) GTEST_SKIP() << "no tmpfs: " << disco.Error().toStdString();
+    disco.Llenar(0);
+    try {
+        schema::CreateDemo(dir.path(), [](QString s) { return s; });
+        FAIL() << "the demo was made";
+    } catch (const std::runtime_error& e) {
+        const QString mensaje = QString::fromStdString(e.what());
+        EXPECT_TRUE(mensaje.startsWith(QDir(escaner).filePath(schema::demoScannerFiles().first()) + QStringLiteral(": Disco lleno")))
+            << e.what();
+    }
+    EXPECT_EQ(QDir(escaner).entryList(QDir::Files | QDir::Hidden), QStringList{"relleno"});  // the disk's own filler
 }
 
 TEST(CreateDemo, RefusesAMissingCipher) {

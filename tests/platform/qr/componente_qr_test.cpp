@@ -3,6 +3,7 @@
 #include "platform/qr/componente_qr.h"
 #include "platform/qr/imagen_qr.h"
 #include "platform/runtime/err.h"
+#include "tests/support/disco_lleno.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -84,6 +85,25 @@ TEST_F(ComponenteQR, FailuresRaiseTheGeneralFailureCode) {
     } catch (const rt::RuntimeError& e) {
         EXPECT_EQ(e.Number, qr::kErrorQR);
     }
+}
+
+// A disk that takes fewer bytes than the image has: the failure is raised,
+// naming the file and the cause, and the file keeps what it had (nothing),
+// never a cut image that would print as a broken code.
+TEST_F(ComponenteQR, AFullDiskRaisesAndLeavesNoCutImage) {
+    qr::PyQR componente;
+    const QString archivo = componente.CrearArchivo();
+    try {
+        support::LimiteDeTamano limite(64);
+        componente.GenerarImagen(Valores());
+        FAIL() << "the image was reported as written";
+    } catch (const rt::RuntimeError& e) {
+        EXPECT_EQ(e.Number, qr::kErrorQR);
+        EXPECT_TRUE(e.Description.contains(archivo)) << e.Description.toStdString();
+        EXPECT_TRUE(e.Description.contains(QStringLiteral("Disco lleno"))) << e.Description.toStdString();
+    }
+    EXPECT_EQ(QFileInfo(archivo).size(), 0);
+    EXPECT_EQ(QDir(carpeta.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QFileInfo(archivo).fileName()});
 }
 
 TEST(ImagenQR, TooMuchDataGivesNoSymbol) {

@@ -1,10 +1,15 @@
 #include "platform/runtime/err.h"
 #include "platform/runtime/files.h"
 
+#include "tests/support/disco_lleno.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <optional>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -60,9 +65,20 @@ TEST(SaveFileAtomic, ReplacesTheWholeFileAndLeavesNothingBehind) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("consultas.vqx"));
     touch(path, "old content that is longer");
+    ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup));
     rt::SaveFileAtomic(path, "new");
     EXPECT_EQ(readBytes(path), QByteArray("new"));
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"consultas.vqx"});
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"consultas.vqx"});
+    // The file keeps its permissions; a new one gets those of any new file.
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    const mode_t mascara = ::umask(0);
+    ::umask(mascara);
+    const QString nuevo = dir.filePath(QStringLiteral("nuevo.txt"));
+    rt::SaveFileAtomic(nuevo, "n");
+    ASSERT_EQ(::stat(QFile::encodeName(nuevo).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0666u & ~mascara);
 }
 
 TEST(SaveFileAtomic, FailureLeavesTheOldFile) {
@@ -82,6 +98,121 @@ TEST(SaveFileAtomic, FailureLeavesTheOldFile) {
     QFile::setPermissions(sub, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     EXPECT_EQ(readBytes(sub + QStringLiteral("/f.txt")), QByteArray("keep"));
 }
+
+// A folder that does not take the file: a disk with fewer bytes free than
+// the file has (the bytes fit in a file object's buffer, so a write that only
+// fails when the buffer is flushed at the end must still be seen), or a
+// folder the user may not write. The old file keeps its bytes, the error
+// names the file and gives the cause, no temporary file is left, and once
+// the folder takes files again the same call writes the whole file.
+enum class Disco { LimiteDeTamano, Lleno, SoloLectura };
+struct CasoDisco {
+    const char* nombre;
+    Disco disco;
+    bool conArchivoAnterior;
+    long numero;
+    const char* causa;
+};
+
+class SaveFileAtomicSinLugar : public ::testing::TestWithParam<CasoDisco> {};
+
+// "ok", or the error raised as "number|source|description".
+QByteArray guardar(const QString& ruta, const QByteArray& bytes) {
+    try {
+        rt::SaveFileAtomic(ruta, bytes);
+        return "ok";
+    } catch (const rt::RuntimeError& e) {
+        return QByteArray::number(qlonglong(e.Number)) + '|' + e.Source.toUtf8() + '|' + e.Description.toUtf8();
+    }
+}
+
+// What paso() returns, run in a child process (whose limits and user end
+// with it).
+template <class Paso>
+QByteArray enOtroProceso(Paso paso) {
+    int canal[2];
+    if (pipe(canal) != 0) return "<pipe>";
+    const pid_t hijo = fork();
+    if (hijo == 0) {
+        close(canal[0]);
+        const QByteArray r = paso();
+        const bool escrito = write(canal[1], r.constData(), size_t(r.size())) == r.size();
+        _exit(escrito ? 0 : 1);
+    }
+    close(canal[1]);
+    QByteArray r;
+    char bloque[512];
+    for (ssize_t n; (n = read(canal[0], bloque, sizeof bloque)) > 0;) r.append(bloque, n);
+    close(canal[0]);
+    int estado = 0;
+    waitpid(hijo, &estado, 0);
+    if (!WIFEXITED(estado)) return "<the child died of signal " + QByteArray::number(WTERMSIG(estado)) + '>';
+    return r;
+}
+
+TEST_P(SaveFileAtomicSinLugar, DejaElArchivoAnteriorYDaLaCausa) {
+    const CasoDisco& caso = GetParam();
+    QTemporaryDir tmp;
+    QString carpeta = tmp.path();
+    std::optional<support::DiscoChico> disco;
+    if (caso.disco == Disco::Lleno) {
+        disco.emplace(tmp.filePath(QStringLiteral("disco")), 256 * 1024);
+        if (!disco->Montado()) GTEST_SKIP() << "no tmpfs: " << disco->Error().toStdString();
+        carpeta = disco->Datos();
+    }
+    const QString ruta = carpeta + QStringLiteral("/Norte.txt");
+    const QByteArray anterior = "R1,04/03/2024\r\n";
+    if (caso.conArchivoAnterior) touch(ruta, anterior);
+    const QByteArray nuevo(6000, 'x');
+
+    QByteArray resultado;
+    switch (caso.disco) {
+    case Disco::Lleno:
+        disco->Llenar(0);
+        resultado = guardar(ruta, nuevo);
+        break;
+    case Disco::LimiteDeTamano:
+        resultado = enOtroProceso([&] {
+            support::LimiteDeTamano limite(2048);
+            return guardar(ruta, nuevo);
+        });
+        break;
+    case Disco::SoloLectura:
+        // Root writes anywhere: the child acts as the user "nobody".
+        ASSERT_EQ(::chmod(QFile::encodeName(tmp.path()).constData(), 0555), 0);
+        resultado = enOtroProceso([&] {
+            if (::geteuid() == 0 && (::setegid(65534) != 0 || ::seteuid(65534) != 0)) return QByteArray("<seteuid>");
+            return guardar(ruta, nuevo);
+        });
+        ASSERT_EQ(::chmod(QFile::encodeName(tmp.path()).constData(), 0755), 0);
+        break;
+    }
+    const QList<QByteArray> partes = resultado.split('|');
+    ASSERT_EQ(partes.size(), 3) << resultado.toStdString();
+    EXPECT_EQ(partes[0], QByteArray::number(qlonglong(caso.numero)));
+    EXPECT_EQ(QString::fromUtf8(partes[1]), ruta);
+    EXPECT_TRUE(partes[2].startsWith(caso.causa)) << partes[2].toStdString();
+    const QStringList quedan = QDir(carpeta).entryList(QDir::Files | QDir::Hidden);
+    if (caso.conArchivoAnterior) {
+        EXPECT_EQ(readBytes(ruta), anterior);
+        EXPECT_EQ(quedan, QStringList{"Norte.txt"});
+    } else {
+        EXPECT_EQ(quedan, QStringList{});
+    }
+
+    if (disco) disco->Vaciar();
+    rt::SaveFileAtomic(ruta, nuevo);
+    EXPECT_EQ(readBytes(ruta), nuevo);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Discos, SaveFileAtomicSinLugar,
+    ::testing::Values(CasoDisco{"LimiteDeTamano", Disco::LimiteDeTamano, true, rt::errDiskFull, "Disco lleno"},
+                      CasoDisco{"LimiteDeTamanoArchivoNuevo", Disco::LimiteDeTamano, false, rt::errDiskFull, "Disco lleno"},
+                      CasoDisco{"DiscoLleno", Disco::Lleno, true, rt::errDiskFull, "Disco lleno"},
+                      CasoDisco{"DiscoLlenoArchivoNuevo", Disco::Lleno, false, rt::errDiskFull, "Disco lleno"},
+                      CasoDisco{"CarpetaSoloLectura", Disco::SoloLectura, true, rt::errPermissionDenied, "Permiso denegado"}),
+    [](const ::testing::TestParamInfo<CasoDisco>& i) { return std::string(i.param.nombre); });
 
 class ProgramFolderTest : public ::testing::Test {
 protected:
