@@ -22,8 +22,19 @@ Estado& estado() {
     return e;
 }
 
-void AvisarFalla(const ado::ErrorItem& falla, const DB_Dll& base) {
-    const QString nombre = base.gDBName.trimmed().isEmpty() ? QString() : base.gDBName.trimmed() + QLatin1Char(' ');
+// The database a connection works on: the one the database object was opened
+// with when the connection is its own, else the connection's default one.
+QString NombreBase(const ado::Connection& conn, const DB_Dll& base) {
+    if (&conn == &base.gCnn) return base.gDBName.trimmed();
+    try {
+        return conn.DefaultDatabase().trimmed();
+    } catch (const rt::RuntimeError&) {
+        return QString();
+    }
+}
+
+void AvisarFalla(const ado::ErrorItem& falla, const QString& base) {
+    const QString nombre = base.isEmpty() ? QString() : base + QLatin1Char(' ');
     ui::MsgBox(QStringLiteral("No se puede trabajar con la base de datos ") + nombre + QStringLiteral("en este momento.\n\n") +
                    falla.Description.trimmed() +
                    QStringLiteral("\n\nLa operación se canceló: lo que había empezado a grabar se deshizo."),
@@ -37,12 +48,15 @@ bool DetenerPorFallaDeBase(const rt::RuntimeError& error, DB_Dll& base) {
     Estado& e = estado();
     if (e.falla) return true;  // this action has been told already
     e.falla = dynamic_cast<const ado::AdoError&>(error).item();
+    // The connection whose call failed; base's own when that one is gone.
+    ado::Connection* conn = ado::Connection::raisedBy(error);
+    if (!conn) conn = &base.gCnn;
     try {
-        if (base.gCnn.transactionDepth() > 0) base.gCnn.RollbackTrans();
+        if (conn->transactionDepth() > 0) conn->RollbackTrans();
     } catch (const rt::RuntimeError&) {
         // The engine ended the transaction itself: nothing is left to undo.
     }
-    AvisarFalla(*e.falla, base);
+    AvisarFalla(*e.falla, NombreBase(*conn, base));
     // Connected once the box is closed: the box's own event loop waits for
     // the operator too, and the action goes on after it.
     if (QAbstractEventDispatcher* d = QAbstractEventDispatcher::instance(QThread::currentThread()))

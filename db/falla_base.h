@@ -18,8 +18,9 @@ class DB_Dll;
 namespace db {
 
 // Whether error is a fault of the database itself. The first such fault of
-// an action rolls back base's transaction, tells the operator and stops the
-// action.
+// an action rolls back the transaction of the connection that raised it
+// (base's own when the error does not name one that still exists), tells
+// the operator, naming that connection's database, and stops the action.
 bool DetenerPorFallaDeBase(const rt::RuntimeError& error, DB_Dll& base);
 
 // Whether a fault has stopped the operator's action.

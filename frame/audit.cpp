@@ -2,6 +2,7 @@
 
 #include "db/db_dll.h"
 #include "db/failing_step.h"
+#include "db/falla_base.h"
 #include "db/session_user.h"
 #include "db/sql_literals.h"
 #include "db/statement_builders.h"
@@ -185,7 +186,8 @@ void GActualizarDatoScript(const QStringList& Sentencias, db::Ref<bool> Fallo, d
         deshacer();
         QString proceso = rt::ProgramName();
         GrabaErrorSQL(script, proceso, r.nativo, r.descripcion);
-        if (!r.mensaje.trimmed().isEmpty() && MostrarMensaje)
+        // A fault of the database has had its one message.
+        if (!r.mensaje.trimmed().isEmpty() && MostrarMensaje && !db::AccionDetenida())
             ui::MsgBox(r.mensaje, ui::vbCritical + ui::vbOKOnly, QStringLiteral("Aviso al Operador!"));
     }
     ErrorNativo = r.nativo;

@@ -3,6 +3,7 @@
 #include "db/failing_step.h"
 
 #include "db/db_dll.h"
+#include "db/falla_base.h"
 #include "db/session_user.h"
 #include "db/sql_literals.h"
 #include "frame/access_log.h"
@@ -44,7 +45,9 @@ public:
 
 private:
     // The start-up failure rule: the banner closes; an invalid argument is
-    // passed over; any other failure is told to the operator and ends the program.
+    // passed over; any other failure is told to the operator and ends the
+    // program. A fault of the database has been told already: what fails
+    // after it is its consequence, and the program ends without another box.
     template <class F>
     void paso(F&& f) {
         try {
@@ -53,12 +56,23 @@ private:
             throw;
         } catch (const rt::RuntimeError& e) {
             cerrarCartel();
+            detenerSiHuboFalla();
             if (e.Number == rt::errInvalidCall) return;
             terminar(DescripcionConRuta(e));
         } catch (const std::exception& e) {
             cerrarCartel();
+            detenerSiHuboFalla();
             terminar(QString::fromLocal8Bit(e.what()));
         }
+        detenerSiHuboFalla();
+    }
+    // A fault of the database stopped start-up's action (falla_base.h) after
+    // its one message: the start ends there, as a failed login does, and no
+    // window opens on a session whose set-up did not run.
+    void detenerSiHuboFalla() {
+        if (!db::AccionDetenida()) return;
+        cerrarCartel();
+        ui::EndProgram(1);
     }
     void cerrarCartel() {
         if (cartelAbierto_) gDisplay().CartelCerrar();
@@ -143,6 +157,8 @@ void Inicio::prepararSesion() {
 
 void Inicio::Ejecutar(bool LeerIni, const QString& Comando) {
     Sesion& s = gSesion();
+    // Start-up is an action of its own: a fault told before it does not stop it.
+    db::TerminarAccion();
     // 2. Banner.
     paso([&] {
         gDisplay().CartelInicio(QStringLiteral("Conectando Base de Datos"), 0);
@@ -197,9 +213,11 @@ void Inicio::Ejecutar(bool LeerIni, const QString& Comando) {
     if (dialogo) {
         db::PasarPorAlto([] { gDB().RecalcularAdmin(); });
         if (!gDB().gDBName.isEmpty()) db::PasarPorAlto([] { CargaVariablesUsuario(); });
+        detenerSiHuboFalla();
     }
     // 15. Access log. 16. Banner closed.
     db::PasarPorAlto([] { RegistraControlAcceso(QString()); });
+    detenerSiHuboFalla();
     cerrarCartel();
 }
 

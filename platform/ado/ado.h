@@ -96,6 +96,9 @@ public:
     explicit AdoError(const ErrorItem& e);
     QString SQLState;
     long NativeError = 0;
+    // The connection whose call raised the error (Connection::id()); 0 when
+    // it did not come from a connection's call.
+    quint64 connectionId = 0;
     ErrorItem item() const { return {Number, SQLState, NativeError, Description, Source}; }
 };
 
@@ -215,9 +218,17 @@ public:
 
     detail::Engine* engine() const { return engine_.get(); }
 
+    // Tells this connection from every other one of the process, past or
+    // present; the errors its calls raise carry it.
+    quint64 id() const { return id_; }
+    // The connection whose call raised error while that connection exists;
+    // null once it is destroyed, or for an error no connection's call raised.
+    static Connection* raisedBy(const rt::RuntimeError& error);
+
 private:
     friend class Recordset;
     template <class F> auto guarded(F&& f) -> decltype(f());
+    quint64 id_ = 0;
     std::unique_ptr<detail::Engine> engine_;
     ado::Errors errors_;
     QString connectionString_;

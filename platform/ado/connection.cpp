@@ -6,6 +6,8 @@
 #include "platform/ado/odbc_engine.h"
 #include "platform/ado/sqlite_engine.h"
 
+#include <unordered_map>
+
 namespace ado {
 
 namespace {
@@ -40,10 +42,32 @@ const ErrorItem& Errors::Item(int index) const {
 
 // ---- connection -----------------------------------------------------------
 
-Connection::Connection() = default;
+namespace {
+
+// The connections that exist, by id (the program uses them from one thread).
+std::unordered_map<quint64, Connection*>& vivas() {
+    static std::unordered_map<quint64, Connection*> v;
+    return v;
+}
+
+}  // namespace
+
+Connection::Connection() {
+    static quint64 ultimo = 0;
+    id_ = ++ultimo;
+    vivas()[id_] = this;
+}
 
 Connection::~Connection() {
+    vivas().erase(id_);
     if (engine_) engine_->close();
+}
+
+Connection* Connection::raisedBy(const rt::RuntimeError& error) {
+    const auto* e = dynamic_cast<const AdoError*>(&error);
+    if (!e || e->connectionId == 0) return nullptr;
+    const auto it = vivas().find(e->connectionId);
+    return it == vivas().end() ? nullptr : it->second;
 }
 
 void Connection::Open(const QString& connectionString, const QString& userId, const QString& password, long) {

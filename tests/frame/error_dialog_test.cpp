@@ -1,8 +1,10 @@
 #include "frame/error_dialog.h"
 
+#include "db/falla_base.h"
 #include "frame_fixture.h"
 #include "platform/runtime/ansi.h"
 #include "platform/suite/datos_equipo.h"
+#include "tests/support/falla_base.h"
 
 #include <QDir>
 #include <QFile>
@@ -76,6 +78,66 @@ TEST_F(ErrorDialogTest, UnwritableLogFolderStillAsks) {
     EXPECT_EQ(MostrarErrorOperador(rt::RuntimeError(3, QStringLiteral("d")), std::nullopt, QStringLiteral("R")),
               ui::vbIgnore);
 }
+
+// A fault of the database on a connection other than the main one, with
+// both inside a transaction, handled by a caller that passes the main
+// database object: the failing connection's transaction is rolled back, the
+// main one's goes on and commits its row, and the box names the database that
+// failed.
+using Manejo = void (*)(const rt::RuntimeError&);
+class FallaEnOtraConexion : public frametest::DatabaseTest, public ::testing::WithParamInterface<Manejo> {
+protected:
+    void SetUp() override {
+        DatabaseTest::SetUp();
+        op.defaultBoxAnswer = ui::vbOK;
+    }
+    void TearDown() override {
+        db::TerminarAccion();
+        DatabaseTest::TearDown();
+    }
+};
+
+TEST_P(FallaEnOtraConexion, SeDeshaceLaTransaccionDeLaConexionQueFallo) {
+    using support::TempDatabase;
+    for (TempDatabase::Db d : {TempDatabase::Db::Main, TempDatabase::Db::Stats})
+        tmp.exec(QStringLiteral("CREATE TABLE PRUEBA_FALLA (ID INT, DATO TEXT)"), d);
+    ado::Connection& principal = gDB().gCnn;
+    ado::Connection& otra = gDBEstadisticas().gCnn;
+    principal.BeginTrans();
+    principal.Execute(QStringLiteral("INSERT INTO PRUEBA_FALLA (ID) VALUES (1)"));
+    otra.BeginTrans();
+    otra.Execute(QStringLiteral("INSERT INTO PRUEBA_FALLA (ID) VALUES (1)"));
+    {
+        // More than the engine keeps in memory: the transaction's pages go to
+        // the disk, which refuses them.
+        support::FallaDeBase falla(support::FallaArchivo::ErrorDeEscritura, tmp.file(TempDatabase::Db::Stats));
+        ado::AdoError error;
+        try {
+            otra.Execute(QStringLiteral("INSERT INTO PRUEBA_FALLA (ID, DATO) VALUES (2, REPLICATE('x', 4000000))"));
+        } catch (const ado::AdoError& e) {
+            error = e;
+        }
+        ASSERT_TRUE(ado::isDatabaseFault(error)) << error.Description.toStdString();
+        GetParam()(error);
+    }
+    EXPECT_EQ(otra.transactionDepth(), 0);
+    ASSERT_EQ(principal.transactionDepth(), 1);
+    principal.CommitTrans();
+    EXPECT_EQ(tmp.scalar(QStringLiteral("SELECT COUNT(*) FROM PRUEBA_FALLA")), QStringLiteral("1"));
+    EXPECT_EQ(tmp.scalar(QStringLiteral("SELECT COUNT(*) FROM PRUEBA_FALLA"), TempDatabase::Db::Stats), QStringLiteral("0"));
+    ASSERT_EQ(op.boxes.size(), 1u);
+    EXPECT_EQ(op.boxes[0].title, QStringLiteral("Falla de la base de datos"));
+    EXPECT_TRUE(op.boxes[0].prompt.startsWith(QStringLiteral("No se puede trabajar con la base de datos ") + tmp.statsDatabase() +
+                                              QLatin1Char(' ')))
+        << op.boxes[0].prompt.toStdString();
+}
+
+// The error dialog and the database class's own box.
+void PorElDialogo(const rt::RuntimeError& e) { MostrarErrorOperador(e, std::nullopt, QStringLiteral("Prueba")); }
+void PorLaClase(const rt::RuntimeError& e) { gDB().TratamientoErrores(e); }
+
+INSTANTIATE_TEST_SUITE_P(Manejos, FallaEnOtraConexion, ::testing::Values(&PorElDialogo, &PorLaClase),
+                         [](const auto& info) { return std::string(info.index == 0 ? "Dialogo" : "Clase"); });
 
 struct WordCase {
     int answer;

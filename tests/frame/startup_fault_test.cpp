@@ -1,30 +1,71 @@
-// A database file that cannot be used: the start-up ends after one message
-// naming the file, as a failed login does; a write the disk refuses during
-// work ends the operator's action after one message naming the file, with
-// nothing written.
+// A database file that cannot be used, found when it opens or when start-up
+// first reads a damaged page: the start-up ends after one message naming the
+// file, as a failed login does; a write the disk refuses during work ends the
+// operator's action after one message naming the file, with nothing written.
+#include "db/falla_base.h"
+#include "frame/audit.h"
 #include "frame/config.h"
 #include "tests/frame/startup_fixture.h"
 #include "tests/support/falla_base.h"
 
 #include <QFile>
+#include <QRandomGenerator>
+#include <sqlite3.h>
 
 namespace startuptest {
 namespace {
 
 using support::FallaArchivo;
 
-class FallaAlIniciar : public StartupTest, public ::testing::WithParamInterface<FallaArchivo> {
+// Random bytes over the first page of a table's b-tree, written with no
+// connection open.
+void DanarTabla(const QString& archivo, const char* tabla) {
+    sqlite3* h = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(archivo).constData(), &h, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    qint64 pagina = 0, tamano = 0;
+    sqlite3_stmt* st = nullptr;
+    const QByteArray sql = QByteArray("SELECT rootpage, (SELECT page_size FROM pragma_page_size) FROM sqlite_schema "
+                                      "WHERE type = 'table' AND name = '") + tabla + "' COLLATE NOCASE";
+    ASSERT_EQ(sqlite3_prepare_v2(h, sql.constData(), -1, &st, nullptr), SQLITE_OK);
+    if (sqlite3_step(st) == SQLITE_ROW) {
+        pagina = sqlite3_column_int64(st, 0);
+        tamano = sqlite3_column_int64(st, 1);
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(h);
+    ASSERT_GT(pagina, 1) << tabla;
+    QByteArray basura(int(tamano), '\0');
+    QRandomGenerator azar(36);
+    for (char& c : basura) c = char(azar.bounded(256));
+    QFile f(archivo);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.seek((pagina - 1) * tamano));
+    ASSERT_EQ(f.write(basura), tamano);
+}
+
+QByteArray Contenido(const QString& archivo) {
+    QFile f(archivo);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+class InicioConFalla : public StartupTest {
 protected:
     void SetUp() override {
         StartupTest::SetUp();
         // The program folder is used as an unprivileged user may use it.
         QFile::setPermissions(programa.path(), QFileDevice::Permissions(0x7777));
     }
+    void TearDown() override {
+        db::TerminarAccion();  // a start that a fault ended never waited in an event loop
+        StartupTest::TearDown();
+    }
     void iniciar() {
         QString cadena;
         InicioSistema(false, linea(), cadena, 3);
     }
 };
+
+class FallaAlIniciar : public InicioConFalla, public ::testing::WithParamInterface<FallaArchivo> {};
 
 // Each fault gives the one box of a failed login (a missing database is one
 // of them), naming the database file; the program ends.
@@ -43,6 +84,61 @@ INSTANTIATE_TEST_SUITE_P(Archivos, FallaAlIniciar,
                          ::testing::Values(FallaArchivo::ArchivoSoloLectura, FallaArchivo::CarpetaSoloLectura,
                                            FallaArchivo::ArchivoAusente, FallaArchivo::ErrorDeEscritura),
                          [](const auto& info) { return std::string(support::NombreFalla(info.param)); });
+
+// A damaged page of a table start-up reads (the users for the login, the
+// configuration for the session settings, the access log it writes to): the
+// one box names the file, no other box follows, the start ends as a failed
+// login does, and nothing is written over the damaged file.
+class BaseDanadaAlIniciar : public InicioConFalla, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(BaseDanadaAlIniciar, UnSoloAvisoYElInicioTermina) {
+    {
+        // The file as the program leaves it once it has used it.
+        ado::Connection usada;
+        usada.Open(tmp->connectionString());
+    }
+    ASSERT_NO_FATAL_FAILURE(DanarTabla(tmp->file(), GetParam()));
+    const QByteArray antes = Contenido(tmp->file());
+    try {
+        iniciar();
+        ADD_FAILURE() << "the start went on";
+    } catch (const ui::ProgramEnded& fin) {
+        EXPECT_NE(fin.code, 0);
+    }
+    ASSERT_EQ(op.boxes.size(), 1u);
+    EXPECT_EQ(op.boxes[0].title, QStringLiteral("Falla de la base de datos"));
+    EXPECT_TRUE(op.boxes[0].prompt.contains(tmp->file())) << op.boxes[0].prompt.toStdString();
+    CerrarBase(gDB());
+    CerrarBase(gDBEstadisticas());
+    EXPECT_TRUE(Contenido(tmp->file()) == antes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tablas, BaseDanadaAlIniciar, ::testing::Values("TA_USUARIOS", "TA_CONFIGURACION", "Control_Acceso"),
+                         [](const auto& info) { return std::string(info.param); });
+
+// After the login, the disk refuses the access-log write (its commit) while
+// reads still work: one box names the file, and the start ends as a failed
+// login does instead of going on to a window whose set-up cannot be trusted.
+TEST_F(FallaAlIniciar, UnaEscrituraRechazadaAlIniciarTerminaElInicio) {
+    std::unique_ptr<support::FallaDeBase> falla;
+    audit_detail::gDespuesDelEnvio = [&] {
+        if (!falla) falla = std::make_unique<support::FallaDeBase>(FallaArchivo::ErrorDeEscritura, tmp->file());
+    };
+    bool termino = false;
+    try {
+        iniciar();
+    } catch (const ui::ProgramEnded& fin) {
+        termino = true;
+        EXPECT_NE(fin.code, 0);
+    }
+    audit_detail::gDespuesDelEnvio = nullptr;
+    falla.reset();
+    EXPECT_TRUE(termino) << "the start went on";
+    ASSERT_EQ(op.boxes.size(), 1u);
+    EXPECT_EQ(op.boxes[0].title, QStringLiteral("Falla de la base de datos"));
+    EXPECT_TRUE(op.boxes[0].prompt.contains(tmp->file())) << op.boxes[0].prompt.toStdString();
+    EXPECT_EQ(filas(QStringLiteral("SELECT COUNT(*) FROM Control_Acceso")), 0);
+}
 
 // During work the disk refuses a configuration write: one message names the
 // file, the statements after it in the same action run without a box, and
