@@ -200,6 +200,51 @@ TEST_F(ClicPantallaTest, ConLaCarpetaEnfocadaUnClicEnRecargarListaLaCarpetaEscri
     EXPECT_EQ(pantalla_.enviadosEnPasada, 20);
 }
 
+// A press on a file let go somewhere else is no click: nothing loads, and
+// the highlight goes back to the file whose records are shown.
+TEST_F(ClicPantallaTest, UnaPulsacionSoltadaFueraDeSuFilaDejaResaltadoElArchivoCargado) {
+    ASSERT_GE(w_.lstArchivos->lista().Count(), 3);
+    clicEnArchivo(0);
+    const std::string cargado = resultado();
+    ASSERT_EQ(w_.archivoElegido(), 1);
+
+    struct Caso {
+        const char* donde;
+        std::function<std::pair<QWidget*, QPoint>()> soltar;
+    };
+    const Caso casos[] = {
+        {"on another file", [&] { return std::pair<QWidget*, QPoint>(w_.lstArchivos->viewport(), centroDeFila(2)); }},
+        {"off the list", [&] { return std::pair<QWidget*, QPoint>(w_.frmResultado, QPoint(40, 8)); }},
+    };
+    for (const Caso& caso : casos) {
+        for (const bool conCarpeta : {false, true}) {
+            const std::string donde = std::string(caso.donde) + (conCarpeta ? ", folder box focused" : "");
+            if (conCarpeta) enfocarCarpeta();
+            const auto [control, punto] = caso.soltar();
+            pulsarYSoltar(w_.lstArchivos->viewport(), centroDeFila(1), control, punto);
+            EXPECT_EQ(resultado(), cargado) << donde;
+            EXPECT_EQ(w_.archivoElegido(), 1) << donde;
+            EXPECT_EQ(w_.lstArchivos->SelectedIndex(), 1) << donde;
+        }
+    }
+
+    // Once the list was read again, from another folder, no row is the file
+    // shown: a press let go off its row leaves nothing highlighted.
+    QTemporaryDir otra;
+    ASSERT_TRUE(otra.isValid());
+    for (const char* nombre : {"OTRA.txt", "OTRA2.txt"}) {
+        QFile f(otra.filePath(QString::fromLatin1(nombre)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("R1,x\r\n");
+    }
+    w_.txtRuta->setText(otra.path());
+    w_.cmdRecargar_Click();
+    ASSERT_EQ(w_.lstArchivos->lista().Count(), 2);
+    pulsarYSoltar(w_.lstArchivos->viewport(), centroDeFila(1), w_.frmResultado, QPoint(40, 8));
+    EXPECT_EQ(resultado(), cargado);
+    EXPECT_EQ(w_.lstArchivos->SelectedIndex(), 0);
+}
+
 // Closing the window while the box still has the focus keeps what was typed.
 TEST_F(ClicPantallaTest, CerrarConLaCarpetaEnfocadaLaGraba) {
     QTemporaryDir otra;
