@@ -88,6 +88,9 @@ frmListadoArchivos::frmListadoArchivos(QWidget* parent) : QWidget(parent) {
     connect(cmdRecargar, &QPushButton::clicked, this, [this] { cmdRecargar_Click(); });
     connect(CmdVer, &QPushButton::clicked, this, [this] { CmdVer_Click(); });
     connect(lstArchivos, &ListView::ItemClick, this, [this](int) { lstArchivos_Click(); });
+    // A press let go off its row loads nothing: the highlight goes back to
+    // the file whose records are shown.
+    connect(lstArchivos, &ListView::ClicSinTerminar, this, [this] { lstArchivos->SelectRow(elegido_); });
     connect(lstArchivos, &ListView::ColumnClick, this, [this](int c) { lstArchivos_ColumnClick(c); });
     connect(lstListado, &ListView::ColumnClick, this, [this](int c) { lstListado_ColumnClick(c); });
 

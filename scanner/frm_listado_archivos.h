@@ -108,7 +108,7 @@ private:
     // Saves the folder box when it lost the focus and was not saved since.
     void grabarRutaPendiente();
 
-    std::int32_t elegido_ = 0;  // file row loaded last (1-based), 0 = none
+    std::int32_t elegido_ = 0;  // row of the file loaded last (1-based); 0 = none, or the list was read again since
     bool ocupado_ = false;
     bool rutaPorGrabar_ = false;  // the folder box lost the focus, its save is pending
 };

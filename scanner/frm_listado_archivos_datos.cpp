@@ -139,6 +139,7 @@ void frmListadoArchivos::listarArchivos() {
     cartel.CartelInicio(QStringLiteral("Cargando archivos"), 1);                     // 1
     ListViewModel& lista = lstArchivos->lista();
     lista.ClearItems();                                                              // 2
+    elegido_ = 0;  // the rows are new: none is the file whose records are shown
     bool cancelado = false;
     std::vector<ArchivoCarpeta> archivos = LeerArchivosCarpeta(                      // 3-5
         CarpetaLocal(txtRuta->text()),
@@ -173,6 +174,7 @@ void frmListadoArchivos::CargarARCHIVONEW() {
     cartel.CartelInicio(QStringLiteral("Cargando archivos"), 1);
     ListViewModel& lista = lstArchivos->lista();
     lista.ClearItems();
+    elegido_ = 0;
     int contador = 0;
     for (const ArchivoCarpeta& e : LeerEntradasCarpeta(CarpetaLocal(txtRuta->text()))) {
         if (contador >= 100) break;

@@ -4,6 +4,7 @@
 #include <QFontMetricsF>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QResizeEvent>
 #include <QStyle>
 #include <QStyleOptionViewItem>
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <utility>
 #include <vector>
 
 QString ListItem::columna(int col) const {
@@ -324,7 +326,10 @@ ListView::ListView(QWidget* parent) : QTreeView(parent) {
         emit ColumnClick(s + 1);
         mostrarOrden();  // the arrow follows the rows, not the click
     });
-    connect(this, &QAbstractItemView::clicked, this, [this](const QModelIndex& i) { emit ItemClick(i.row() + 1); });
+    connect(this, &QAbstractItemView::clicked, this, [this](const QModelIndex& i) {
+        ++clics_;
+        emit ItemClick(i.row() + 1);
+    });
     // A double click on a divider fits the column to all its values, not
     // only to the rows in sight.
     disconnect(header(), &QHeaderView::sectionHandleDoubleClicked, this, nullptr);
@@ -475,6 +480,18 @@ void ListView::keyPressEvent(QKeyEvent* e) {
         return;
     }
     QTreeView::keyPressEvent(e);
+}
+
+void ListView::mousePressEvent(QMouseEvent* e) {
+    if (e->button() == Qt::LeftButton) pulsadoEnFila_ = indexAt(e->position().toPoint()).isValid();
+    QTreeView::mousePressEvent(e);
+}
+
+void ListView::mouseReleaseEvent(QMouseEvent* e) {
+    const bool enFila = e->button() == Qt::LeftButton && std::exchange(pulsadoEnFila_, false);
+    const int antes = clics_;
+    QTreeView::mouseReleaseEvent(e);
+    if (enFila && clics_ == antes) emit ClicSinTerminar();
 }
 
 void ListView::changeEvent(QEvent* e) {

@@ -192,9 +192,15 @@ signals:
     void ColumnClick(int columnIndex);  // 1-based header index
     // A click on a row, or Enter on the selected row.
     void ItemClick(int index);          // 1-based row index
+    // The left button went down on a row and came up where that makes no
+    // click (off the row, or the rows changed meanwhile). The press may have
+    // moved the highlight all the same.
+    void ClicSinTerminar();
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
     void changeEvent(QEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
 
@@ -231,6 +237,8 @@ private:
     std::vector<int> contenido_;  // pixels each column's values need (0: not measured)
     void mostrarOrden();
     ListViewModel model_;
+    bool pulsadoEnFila_ = false;  // the left button is down and went down on a row
+    int clics_ = 0;               // clicks handed out so far
 };
 
 // Twips to pixels at 96 dpi.

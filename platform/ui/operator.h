@@ -51,7 +51,9 @@ public:
     // Lets pending window events run but keeps the operator's input (mouse,
     // keys, wheel) queued for later, in order: what a routine pumps while it
     // may be running inside the handling of a click or a key, so that no
-    // input event is handled inside another.
+    // input event is handled inside another. The input kept is handed out by
+    // the next pass of the event loop, with nothing more from the window
+    // system needed.
     virtual void DoEventsWithoutInput() = 0;
     virtual QDateTime Now() = 0;
 };

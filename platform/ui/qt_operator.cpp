@@ -1,6 +1,7 @@
 // The operator of a running program: real Qt dialogs.
 #include "platform/ui/operator.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QFileDialog>
 #include <QInputDialog>
@@ -99,7 +100,13 @@ public:
     }
 
     void DoEventsWithoutInput() override {
-        if (QCoreApplication::instance()) QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        if (!QCoreApplication::instance()) return;
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        // Input that came during the pass waits in the window system's own
+        // queue, which the event loop reads again only once woken: without
+        // this, the release of a click pressed just before would wait there
+        // for the next mouse move or key.
+        if (QAbstractEventDispatcher* d = QAbstractEventDispatcher::instance()) d->wakeUp();
     }
 
     QDateTime Now() override { return QDateTime::currentDateTime(); }
