@@ -114,8 +114,15 @@ void AgregaBaseALista(const QString& ruta, const QString& nombre, const QString&
     r.Servidor = Recortar(conMarca) + sufijo;
     linea += rt::EncodeAnsi(LineaBase(r));
     linea += "\r\n";
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Append)) throw errorArchivo(ruta, f);
-    if (f.write(linea) != linea.size()) throw errorArchivo(ruta, f);
+    // Written unbuffered: a line that does not reach the disk whole (a full
+    // disk) is seen at once and taken back, so the file keeps the lines it had.
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered)) throw errorArchivo(ruta, f);
+    const qint64 antes = f.size();
+    if (f.write(linea) != linea.size()) {
+        const rt::RuntimeError error = errorArchivo(ruta, f);
+        f.resize(antes);
+        throw error;
+    }
     f.close();
 }
 

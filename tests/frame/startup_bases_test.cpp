@@ -1,6 +1,7 @@
 // BASES.TXT: reading the delimited values and appending lines.
 #include "frame/bases_txt.h"
 #include "platform/runtime/err.h"
+#include "tests/support/disco_lleno.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -105,6 +106,21 @@ TEST_F(BasesTxtTest, AppendingToAFolderThatCannotBeWrittenRaises) {
                                          QStringLiteral("b"), QStringLiteral("u"), QStringLiteral("p"),
                                          QStringLiteral("A"), QString(), false, enClaro),
                  rt::RuntimeError);
+}
+
+// A line the disk refuses half-way is not left cut in the file: the append
+// raises and the file keeps the lines it had.
+TEST_F(BasesTxtTest, AppendingOnAFullDiskRaisesAndLeavesTheFileAsItWas) {
+    agregar(QStringLiteral("srv1"), QStringLiteral("ventas"));
+    const QByteArray antes = leer();
+    {
+        support::LimiteDeTamano limite(rlim_t(antes.size() + 10));
+        EXPECT_THROW(agregar(QStringLiteral("otro-servidor-de-nombre-largo"), QStringLiteral("compras")),
+                     rt::RuntimeError);
+    }
+    EXPECT_EQ(leer(), antes);
+    agregar(QStringLiteral("srv2"), QStringLiteral("compras"));
+    EXPECT_EQ(frame::LeerBases(ruta).size(), 2u);
 }
 
 }  // namespace
