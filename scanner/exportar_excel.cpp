@@ -18,8 +18,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <fcntl.h>
 #include <map>
 #include <optional>
+#include <unistd.h>
 #include <vector>
 #include <xlsxwriter.h>
 
@@ -192,6 +194,20 @@ QString motivoDelFallo(lxw_error err, int errorDelSistema, const QString& parcia
     return QStringLiteral("no se pudo escribir el archivo (%1)").arg(QString::fromUtf8(lxw_strerror(err)));
 }
 
+// Flushes the file's bytes to the disk; false with the system's error when
+// that fails.
+bool sincronizar(const QString& ruta, int& error) {
+    const int fd = ::open(QFile::encodeName(ruta).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        error = errno;
+        return false;
+    }
+    const bool hecho = ::fsync(fd) == 0 || errno == EINVAL;  // EINVAL: a file system that cannot sync
+    if (!hecho) error = errno;
+    ::close(fd);
+    return hecho;
+}
+
 }  // namespace
 
 QString ExportarListViewAExcel(const ListViewModel& Lista, short ColumnaExcluida, bool ColorearFilas,
@@ -213,7 +229,14 @@ QString ExportarListViewAExcel(const ListViewModel& Lista, short ColumnaExcluida
 
     lxw_error err = LXW_NO_ERROR;
     int errorDelSistema = 0;
-    lxw_workbook* wb = workbook_new(QFile::encodeName(parcial).constData());
+    // The library's own temporary files go beside the workbook, not to the
+    // system's temporary folder: it does not check their writes, and a full
+    // disk there would give a cut workbook that still closes without error.
+    // On the workbook's own disk, the workbook's write fails too.
+    QByteArray carpetaTemporales = QFile::encodeName(QFileInfo(parcial).absolutePath());
+    lxw_workbook_options opciones{};
+    opciones.tmpdir = carpetaTemporales.data();
+    lxw_workbook* wb = workbook_new_opt(QFile::encodeName(parcial).constData(), &opciones);
     if (!wb) err = LXW_ERROR_CREATING_XLSX_FILE;
     if (wb) {
         lxw_worksheet* ws = workbook_add_worksheet(wb, nullptr);
@@ -244,6 +267,8 @@ QString ExportarListViewAExcel(const ListViewModel& Lista, short ColumnaExcluida
         if (!err) err = cierre;
     }
 
+    // On the disk before it takes its name.
+    if (err == LXW_NO_ERROR && !sincronizar(parcial, errorDelSistema)) err = LXW_ERROR_ZIP_FILE_OPERATION;
     bool hecho = err == LXW_NO_ERROR;
     if (hecho) {
         QFile::remove(destino);

@@ -31,9 +31,9 @@ char* SinBiblioteca() {
 
 extern "C" {
 
-lxw_workbook* workbook_new(const char* filename) {
-    PLANTA_XLSX(workbook_new);
-    return f ? f(filename) : nullptr;
+lxw_workbook* workbook_new_opt(const char* filename, lxw_workbook_options* options) {
+    PLANTA_XLSX(workbook_new_opt);
+    return f ? f(filename, options) : nullptr;
 }
 
 lxw_worksheet* workbook_add_worksheet(lxw_workbook* workbook, const char* sheetname) {

@@ -9,6 +9,10 @@
 #include <QStandardPaths>
 #include <QRegularExpression>
 #include <optional>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -238,6 +242,40 @@ INSTANTIATE_TEST_SUITE_P(Discos, ExportarSinLugar, ::testing::Values(Disco::Limi
                          [](const ::testing::TestParamInfo<Disco>& i) {
                              return i.param == Disco::Lleno ? "DiscoLleno" : "LimiteDeTamano";
                          });
+
+// The system's temporary folder is full while the workbook's own folder has
+// room: the spreadsheet library does not check the writes of its temporary
+// files, so a workbook whose parts passed through there would come out cut
+// and still be reported saved. The export runs in a child with a full tmpfs
+// of its own over /tmp (a mount namespace: root only); what it reports saved
+// must be whole.
+TEST_F(ExportarExcelTest, ConLaCarpetaTemporalLlenaNoSeGuardaUnLibroCortado) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root for a mount namespace";
+    QTemporaryDir fuera(QDir::currentPath() + QStringLiteral("/xlsx-XXXXXX"));  // not under /tmp
+    ASSERT_TRUE(fuera.isValid());
+    const QString destino = fuera.filePath(QStringLiteral("listado.xlsx"));
+    enum { Guardado = 10, Avisado = 11, SinMontar = 77 };
+    const pid_t hijo = ::fork();
+    ASSERT_GE(hijo, 0);
+    if (hijo == 0) {
+        if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) ::_exit(SinMontar);
+        support::DiscoChico tmp(QStringLiteral("/tmp"), 64 * 1024);
+        if (!tmp.Montado()) ::_exit(SinMontar);
+        tmp.Llenar(0);
+        const QString archivo = ExportarListViewAExcel(w_.lstListado->lista(), 0, false, destino);
+        ::_exit(!archivo.isEmpty() ? Guardado : op_.boxes.size() == 1 ? Avisado : 1);
+    }
+    int estado = 0;
+    ASSERT_EQ(::waitpid(hijo, &estado, 0), hijo);
+    ASSERT_TRUE(WIFEXITED(estado));
+    if (WEXITSTATUS(estado) == SinMontar) GTEST_SKIP() << "no mount namespace here";
+    if (WEXITSTATUS(estado) == Avisado) {
+        EXPECT_FALSE(QFileInfo::exists(destino));
+        return;
+    }
+    ASSERT_EQ(WEXITSTATUS(estado), Guardado);
+    EXPECT_EQ(celdas(descomprimir(destino, "xl/worksheets/sheet1.xml"), {}).count("M5"), 1u);
+}
 
 // A cell's text is a number only when it is the number as the session
 // writes it; anything that would lose characters as a number stays text.
