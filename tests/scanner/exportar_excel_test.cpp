@@ -4,6 +4,7 @@
 #include "scanner/frm_listado_archivos.h"
 #include "scanner_fixture.h"
 #include "tests/support/disco_lleno.h"
+#include "tests/support/en_otro_proceso.h"
 
 #include <QProcess>
 #include <QStandardPaths>
@@ -11,7 +12,6 @@
 #include <optional>
 #include <sched.h>
 #include <sys/mount.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -255,25 +255,23 @@ TEST_F(ExportarExcelTest, ConLaCarpetaTemporalLlenaNoSeGuardaUnLibroCortado) {
     ASSERT_TRUE(fuera.isValid());
     const QString destino = fuera.filePath(QStringLiteral("listado.xlsx"));
     enum { Guardado = 10, Avisado = 11, SinMontar = 77 };
-    const pid_t hijo = ::fork();
-    ASSERT_GE(hijo, 0);
-    if (hijo == 0) {
-        if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) ::_exit(SinMontar);
+    const support::SalidaDelHijo salida = support::EnOtroProceso([&] {
+        auto fin = [](int codigo) { return std::pair<int, QByteArray>(codigo, {}); };
+        if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+            return fin(SinMontar);
         support::DiscoChico tmp(QStringLiteral("/tmp"), 64 * 1024);
-        if (!tmp.Montado()) ::_exit(SinMontar);
+        if (!tmp.Montado()) return fin(SinMontar);
         tmp.Llenar(0);
         const QString archivo = ExportarListViewAExcel(w_.lstListado->lista(), 0, false, destino);
-        ::_exit(!archivo.isEmpty() ? Guardado : op_.boxes.size() == 1 ? Avisado : 1);
-    }
-    int estado = 0;
-    ASSERT_EQ(::waitpid(hijo, &estado, 0), hijo);
-    ASSERT_TRUE(WIFEXITED(estado));
-    if (WEXITSTATUS(estado) == SinMontar) GTEST_SKIP() << "no mount namespace here";
-    if (WEXITSTATUS(estado) == Avisado) {
+        return fin(!archivo.isEmpty() ? Guardado : op_.boxes.size() == 1 ? Avisado : 1);
+    });
+    const int estado = salida.codigo;
+    if (estado == SinMontar) GTEST_SKIP() << "no mount namespace here";
+    if (estado == Avisado) {
         EXPECT_FALSE(QFileInfo::exists(destino));
         return;
     }
-    ASSERT_EQ(WEXITSTATUS(estado), Guardado);
+    ASSERT_EQ(estado, Guardado) << "signal " << salida.senal;
     EXPECT_EQ(celdas(descomprimir(destino, "xl/worksheets/sheet1.xml"), {}).count("M5"), 1u);
 }
 

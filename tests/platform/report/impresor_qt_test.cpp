@@ -4,6 +4,7 @@
 #include "platform/report/impresor_qt.h"
 #include "platform/ui/scripted_operator.h"
 #include "tests/platform/report/fuente_sqlite.h"
+#include "tests/support/en_otro_proceso.h"
 #include "tests/support/pdf_text.h"
 
 #include <QDir>
@@ -13,7 +14,6 @@
 #include <cstring>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace report;
@@ -152,38 +152,23 @@ TEST_P(PdfCortado, EsUnErrorYNoDejaArchivo) {
     ASSERT_GT(QFileInfo(impresor.UltimaSalida().archivo).size(), qint64(kLimite));
     ASSERT_TRUE(QDir(carpeta).removeRecursively());
 
-    int canal[2];
-    ASSERT_EQ(pipe(canal), 0);
-    const pid_t hijo = fork();
-    ASSERT_GE(hijo, 0);
-    if (hijo == 0) {
-        close(canal[0]);
+    const support::SalidaDelHijo salida = support::EnOtroProceso([&] {
         alarm(120);
         signal(SIGXFSZ, SIG_IGN);
         const rlimit limite{kLimite, kLimite};
         setrlimit(RLIMIT_FSIZE, &limite);
-        int codigo = 2;  // reported as written
-        QByteArray mensaje;
         try {
             imprimir();
         } catch (const rt::RuntimeError& e) {
-            codigo = e.Number == errSalida ? 0 : 3;
-            mensaje = e.Description.toUtf8();
+            return std::pair<int, QByteArray>(e.Number == errSalida ? 0 : 3, e.Description.toUtf8());
         } catch (...) {
-            codigo = 4;
+            return std::pair<int, QByteArray>(4, {});
         }
-        if (write(canal[1], mensaje.constData(), size_t(mensaje.size())) < 0) codigo = 5;
-        _exit(codigo);
-    }
-    close(canal[1]);
-    QByteArray mensaje;
-    char bloque[512];
-    for (ssize_t n; (n = read(canal[0], bloque, sizeof bloque)) > 0;) mensaje.append(bloque, n);
-    close(canal[0]);
-    int estado = 0;
-    ASSERT_EQ(waitpid(hijo, &estado, 0), hijo);
-    ASSERT_TRUE(WIFEXITED(estado)) << "the child died of signal " << WTERMSIG(estado);
-    EXPECT_EQ(WEXITSTATUS(estado), 0) << "2: reported as written; 3: another error: " << mensaje.toStdString();
+        return std::pair<int, QByteArray>(2, {});  // reported as written
+    });
+    const QByteArray& mensaje = salida.texto;
+    ASSERT_EQ(salida.senal, 0) << "the child died of signal " << salida.senal;
+    EXPECT_EQ(salida.codigo, 0) << "2: reported as written; 3: another error: " << mensaje.toStdString();
     const QString texto = QString::fromUtf8(mensaje);
     EXPECT_TRUE(texto.startsWith(QStringLiteral("No se puede escribir el archivo ") + carpeta + QStringLiteral("Asiento_")))
         << texto.toStdString();

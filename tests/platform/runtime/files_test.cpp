@@ -2,6 +2,7 @@
 #include "platform/runtime/files.h"
 
 #include "tests/support/disco_lleno.h"
+#include "tests/support/en_otro_proceso.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,7 +10,6 @@
 #include <gtest/gtest.h>
 #include <optional>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -130,24 +130,10 @@ QByteArray guardar(const QString& ruta, const QByteArray& bytes) {
 // with it).
 template <class Paso>
 QByteArray enOtroProceso(Paso paso) {
-    int canal[2];
-    if (pipe(canal) != 0) return "<pipe>";
-    const pid_t hijo = fork();
-    if (hijo == 0) {
-        close(canal[0]);
-        const QByteArray r = paso();
-        const bool escrito = write(canal[1], r.constData(), size_t(r.size())) == r.size();
-        _exit(escrito ? 0 : 1);
-    }
-    close(canal[1]);
-    QByteArray r;
-    char bloque[512];
-    for (ssize_t n; (n = read(canal[0], bloque, sizeof bloque)) > 0;) r.append(bloque, n);
-    close(canal[0]);
-    int estado = 0;
-    waitpid(hijo, &estado, 0);
-    if (!WIFEXITED(estado)) return "<the child died of signal " + QByteArray::number(WTERMSIG(estado)) + '>';
-    return r;
+    const support::SalidaDelHijo salida = support::EnOtroProceso([&] { return std::pair<int, QByteArray>(0, paso()); });
+    if (salida.codigo != 0) return "<the child ended with " + QByteArray::number(salida.codigo) + ", signal " +
+                                   QByteArray::number(salida.senal) + '>';
+    return salida.texto;
 }
 
 TEST_P(SaveFileAtomicSinLugar, DejaElArchivoAnteriorYDaLaCausa) {
