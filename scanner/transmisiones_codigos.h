@@ -6,10 +6,10 @@
 // is complete on the disk; only then are its rows marked processed, by key,
 // all in one transaction at the end of the run. A file that cannot be written
 // (a full disk, say) leaves the old file as it was and its rows pending; the
-// operator is asked once per cause, and the next run writes them. Zones whose file names coincide (also in
-// letter case alone) share one file. Rows that cannot go into a file (no zone,
-// a zone that gives no usable file name, no date) stay pending and are
-// reported once per run.
+// operator is asked once per cause, and the next run writes them. Zones whose
+// file names coincide (also in letter case alone) share one file. Rows that
+// cannot go into a file (no zone, a zone that gives no usable file name, no
+// date) stay pending and are reported once per run.
 #pragma once
 
 #include <QDate>
