@@ -15,8 +15,10 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <cstdlib>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -51,14 +53,15 @@ QString DosDigitos(std::int64_t v) {
 
 QString CarpetaPrograma() { return suite::gUtilidades().CarpetaConBarra(rt::ProgramFolder()); }
 
+// Asked of the file system without opening the file: the file may be one
+// of the program's open databases, and closing any descriptor of it would
+// let go of the locks its connections hold on it.
 bool SePuedeLeer(const QString& nombre) {
     if (nombre.isEmpty()) return false;
-    const QString ruta = rt::ResolvePathNoCase(nombre);
-    if (QFileInfo(ruta).isDir()) return false;
-    QFile f(ruta);
-    if (!f.open(QIODevice::ReadOnly)) return false;
-    f.close();
-    return true;
+    const QByteArray ruta = QFile::encodeName(rt::ResolvePathNoCase(nombre));
+    struct stat st;
+    if (::stat(ruta.constData(), &st) != 0 || S_ISDIR(st.st_mode)) return false;
+    return ::faccessat(AT_FDCWD, ruta.constData(), R_OK, AT_EACCESS) == 0;
 }
 
 QDateTime ComoFechaHora(const rt::Variant& v) {

@@ -28,7 +28,8 @@ QString FormatoHora();       // "hh:mm"
 // ends with a separator. Two characters or fewer give "".
 QString RutaCompleta(const QString& Nombre);
 
-// The file can be opened for reading (ArchivoExiste first removes quotes).
+// The file exists and may be read, asked without opening it (ArchivoExiste
+// first removes quotes).
 bool ExisteArchivo(const QString& Nombre);
 bool ArchivoExiste(const QString& Nombre);
 

@@ -6,6 +6,7 @@
 #include "db/tanda_lecturas.h"
 #include "frame/display.h"
 #include "frame/helpers.h"
+#include "platform/ado/ado.h"
 #include "platform/runtime/ansi.h"
 #include "platform/runtime/dates.h"
 #include "platform/runtime/err.h"
@@ -116,10 +117,14 @@ private:
     QElapsedTimer reloj_;
 };
 
-// The lines of a scanner file; none when it cannot be read.
+// The lines of a scanner file; none when it cannot be read. A file of a
+// database the program has open is not read: closing the descriptor would
+// let go of the locks its connections hold on it.
 QStringList lineasArchivo(const QString& ruta) {
     if (ruta.isEmpty()) return {};
-    QFile f(rt::ResolvePathNoCase(ruta));
+    const QString real = rt::ResolvePathNoCase(ruta);
+    if (ado::isOpenDatabaseFile(real)) return {};
+    QFile f(real);
     if (!f.open(QIODevice::ReadOnly)) return {};
     return rt::SplitLines(TextoArchivoEscaner(f.readAll()));
 }
@@ -225,6 +230,14 @@ void frmListadoArchivos::cargarDatos(const QString& NombreArchivo) {
     lista.SetSortKey(0);
     lista.SetSortOrder(ListViewModel::lvwAscending);
     lista.SetSorted(true);
+    // The folder may be the program's data folder: its open databases are
+    // not read, and the operator is told why the list stays empty.
+    const bool deLaBase = !ruta.isEmpty() && ado::isOpenDatabaseFile(ruta);
+    if (deLaBase)
+        ui::MsgBox(QStringLiteral("El archivo %1 es parte de una base de datos que el programa tiene abierta: "
+                                  "no se lee como archivo de escáner.")
+                       .arg(NombreArchivo),
+                   ui::vbExclamation, QStringLiteral("Atención"));
     // The rows are appended and sorted once at the end; the list on screen
     // catches up a few times a second, not at every pump of window events.
     CargaLista carga(lista);
@@ -239,7 +252,7 @@ void frmListadoArchivos::cargarDatos(const QString& NombreArchivo) {
             if (v->nombre == vista) return *v;
         return *vistas.emplace_back(std::make_unique<VistaPreparada>(vista));
     };
-    if (!ruta.isEmpty() && ArchivoExiste(ruta) && QFileInfo(ruta).isFile()) {          // 5-6
+    if (!deLaBase && !ruta.isEmpty() && ArchivoExiste(ruta) && QFileInfo(ruta).isFile()) {  // 5-6
         for (const QString& linea : lineasArchivo(ruta)) {
             carga.Publicar();
             const CodigoEscaneado c = LeerCodigoEscaneado(linea);                     // 6.1-6.4

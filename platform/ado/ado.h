@@ -121,6 +121,16 @@ private:
 bool isDatabaseFault(const ErrorItem& e);
 bool isDatabaseFault(const rt::RuntimeError& e);
 
+// Whether path is a database file the embedded engine has open in this
+// process (the main or an attached database of any open connection) or one
+// of its companion files (-wal, -shm, -journal). The file is recognised by
+// its device and inode, so another name, a link or another letter case of it
+// is caught; path itself is never opened. Such a file must not be opened
+// for anything else: closing any descriptor of it lets go of every lock the
+// process holds on it, and another program closing its own connection would
+// then take the write-ahead log from under this process's connections.
+bool isOpenDatabaseFile(const QString& path);
+
 class Recordset;
 namespace detail { class Engine; struct ResultSet; }
 

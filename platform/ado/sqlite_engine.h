@@ -1,7 +1,8 @@
 // The embedded engine: one SQLite file per database, all in the server's
 // folder ("sqlite:<folder>"), or one file for the local file provider. Other
 // databases of the same folder named in a statement (db.dbo.table) are
-// attached on first use.
+// attached on first use. Opening and closing the files is in
+// sqlite_files.cpp, running statements in sqlite_engine.cpp.
 #pragma once
 
 #include "platform/ado/connection_string.h"
@@ -21,6 +22,15 @@ struct sqlite3;
 struct sqlite3_stmt;
 
 namespace ado::detail {
+
+// A database file a handle has open, as the process's list of them keeps
+// it: the name the engine opened it by (its companion files are named after
+// it) and the file itself, when it could be asked for.
+struct OpenDatabaseFile {
+    std::string path;
+    bool known = false;
+    std::uint64_t device = 0, inode = 0;
+};
 
 class SqliteEngine : public Engine {
 public:
@@ -128,6 +138,11 @@ private:
     void findTable(sqlite3_stmt* s, ResultSet& rs);
     void attach(const std::string& name);
     QString findDatabaseFile(const QString& name) const;
+    // The process's list of open database files (isOpenDatabaseFile): a
+    // database of the handle goes on it once opened or attached, and the
+    // handle's all come off it when it closes.
+    void noteOpenFile(const char* schema);
+    void forgetOpenFiles();
     // Length checks are made for a table just before the first statement
     // that writes it is compiled: the authorizer notes the tables a statement
     // writes while it compiles. refreshLengthChecks drops them all, to be
@@ -160,6 +175,7 @@ private:
     tsql::TranslationCache translations_;  // depends on the schema and the database: cleared with cache_
     std::unordered_map<std::string, std::vector<ColumnKind>> columnKinds_;
     std::vector<std::string> attached_;
+    std::vector<OpenDatabaseFile> openFiles_;  // this handle's entries on the process's list
     std::vector<int> schemaSeen_;  // the versions the caches were built for
     long lengthCheckRound_ = 0;    // names the length checks of each rebuild apart
     long lengthCheckCount_ = 0;    // and of each table

@@ -5,6 +5,7 @@
 #include "frame_fixture.h"
 #include "platform/runtime/files.h"
 #include "platform/runtime/locale.h"
+#include "tests/platform/ado/otro_programa.h"
 
 #include <QDir>
 #include <QFile>
@@ -127,6 +128,28 @@ TEST(FileTestsTest, QuotesFoldersAndMissingFiles) {
     EXPECT_FALSE(ArchivoExiste(dir.path()));
     EXPECT_FALSE(ArchivoExiste(dir.filePath(QStringLiteral("no.txt"))));
     EXPECT_FALSE(ExisteArchivo(QString()));
+}
+
+// Asking whether a database file the program has open can be read leaves
+// it unopened: closing a descriptor of it would let go of the program's
+// locks, and another program closing its own connection would then take the
+// write-ahead log, and with it the rows the program writes next.
+TEST(FileTestsTest, AskingOfAnOpenDatabaseFileKeepsItsLocks) {
+    support::TempDatabase base;
+    ado::Connection a;
+    a.Open(base.connectionString());
+    a.Execute(QStringLiteral("CREATE TABLE T_BLOQUEOS (ID INT)"));
+    a.Execute(QStringLiteral("INSERT INTO T_BLOQUEOS (ID) VALUES (1)"));
+    const QString archivo = base.file();
+    for (const QString& companero : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")}) {
+        EXPECT_TRUE(ArchivoExiste(archivo + companero));
+        EXPECT_TRUE(ExisteArchivo(archivo + companero));
+    }
+    EXPECT_EQ(adotest::otroPrograma(archivo, "SELECT COUNT(*) FROM T_BLOQUEOS"), "1");
+    EXPECT_TRUE(QFile::exists(archivo + QStringLiteral("-wal")));
+    a.Execute(QStringLiteral("INSERT INTO T_BLOQUEOS (ID) VALUES (2)"));
+    EXPECT_EQ(adotest::otroPrograma(archivo, "SELECT COUNT(*) FROM T_BLOQUEOS"), "2");
+    a.Close();
 }
 
 TEST(SeparadorDecimalTest, FollowsTheRegionalSettings) {

@@ -4,44 +4,16 @@
 // another program would then take the write-ahead files from under the
 // first connection (whose next rows nobody else would ever see).
 #include "ado_test_support.h"
+#include "otro_programa.h"
 
 #include <QFileInfo>
 #include <gtest/gtest.h>
-#include <spawn.h>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
-#include <vector>
 
 using namespace ado;
+using adotest::otroPrograma;
 
 namespace {
-
-// Runs query on file in another program (ado_sqlite_peer); what it wrote.
-std::string otroPrograma(const QString& file, const char* query) {
-    int fds[2];
-    if (::pipe(fds) != 0) return "<pipe>";
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, fds[0]);
-    posix_spawn_file_actions_addclose(&actions, fds[1]);
-    std::string program = PLANTA_SQLITE_PEER, path = file.toStdString(), sql = query;
-    std::vector<char*> argv{program.data(), path.data(), sql.data(), nullptr};
-    pid_t pid = -1;
-    const int rc = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(fds[1]);
-    std::string out;
-    char buf[256];
-    for (ssize_t n; rc == 0 && (n = ::read(fds[0], buf, sizeof buf)) > 0;) out.append(buf, size_t(n));
-    ::close(fds[0]);
-    int status = 0;
-    if (rc != 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return "<failed> " + out;
-    while (!out.empty() && out.back() == '\n') out.pop_back();
-    return out;
-}
 
 enum class Via { AbreYCierra, Use, ArchivoLocal };
 
