@@ -1,5 +1,6 @@
 #include "platform/ado/sqlite_engine.h"
 
+#include "platform/ado/sqlite_file_watch.h"
 #include "platform/ado/sqlite_functions.h"
 #include "platform/ado/sqlite_values.h"
 #include "platform/ado/tsql_lexer.h"
@@ -33,6 +34,7 @@ void toUtf8(const QString& text, std::string& out) {
 }  // namespace
 
 SqliteEngine::SqliteEngine(ado::Errors& errors) : Engine(errors) {
+    sqlite::watchFiles();  // before the first file is opened: faults name the file that failed
     options_.parameterize = true;
     options_.columnType = [this](const std::vector<std::string>& tables, std::string_view column) {
         const std::string col = lowerAscii(std::string(column));
@@ -76,18 +78,42 @@ SqliteEngine::Failure SqliteEngine::lastError() const {
     return Failure(sqlite::mapError(code, qtext(sqlite3_errmsg(db_)), faultFile(code), sqlite3_system_errno(db_)));
 }
 
-// The file a fault names: of the databases the failing statement writes,
-// the one the engine opened read-only for a read-only fault, and for
-// another fault the only one written; else the main file.
+// The file a fault names. A read-only fault: of the databases the failing
+// statement writes, the one the engine opened read-only. Another fault: the
+// database whose file a read or write failed on; else the only database the
+// statement reads or writes; else, for a damaged page, the one of those it
+// read a page from last (the engine checks a page as it reads it in). Else
+// the only database written, else the main file.
 QString SqliteEngine::faultFile(int code) const {
     if (!sqlite::isFileFault(code)) return file_;
     auto fileOf = [&](const std::string& schema) {
         const char* f = sqlite3_db_filename(db_, schema.c_str());
         return f && *f ? qtext(f) : file_;
     };
-    if ((code & 0xFF) == SQLITE_READONLY)
+    const int primary = code & 0xFF;
+    if (primary == SQLITE_READONLY) {
         for (const std::string& schema : writing_)
             if (sqlite3_db_readonly(db_, schema.c_str()) == 1) return fileOf(schema);
+    } else {
+        auto isFileOf = [&](const std::string& schema, const std::string& file) {
+            const char* f = sqlite3_db_filename(db_, schema.c_str());
+            return !file.empty() && f && file == f;
+        };
+        const sqlite::FileEvents& seen = sqlite::fileEvents();
+        std::vector<std::string> all{"main"};
+        all.insert(all.end(), attached_.begin(), attached_.end());
+        for (const std::string& schema : all)
+            if (isFileOf(schema, seen.failed)) return fileOf(schema);
+        std::vector<std::string> touched = writing_;
+        for (const std::string& schema : reading_)
+            if (std::none_of(touched.begin(), touched.end(),
+                             [&](const std::string& t) { return sqlite3_stricmp(t.c_str(), schema.c_str()) == 0; }))
+                touched.push_back(schema);
+        if (touched.size() == 1) return fileOf(touched.front());
+        if (primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB)
+            for (const std::string& schema : touched)
+                if (isFileOf(schema, seen.lastRead)) return fileOf(schema);
+    }
     return writing_.size() == 1 ? fileOf(writing_.front()) : file_;
 }
 
@@ -96,6 +122,7 @@ sqlite3_stmt* SqliteEngine::prepare(const std::string& sql) {
     for (;;) {
         unchecked_.clear();
         compiling_.clear();
+        compilingReads_.clear();
         sqlite3_stmt* s = nullptr;
         if (sqlite3_prepare_v2(db_, sql.data(), int(sql.size()), &s, nullptr) != SQLITE_OK) fail();
         if (unchecked_.empty()) return s;
@@ -187,6 +214,8 @@ std::unique_ptr<ResultSet> SqliteEngine::runTranslated(Source& source, long* rec
     }
     mayRunAgain_ = false;
     writing_.clear();
+    reading_.clear();
+    sqlite::forgetFileEvents();
     if (depth_ > 0 && std::any_of(errs.begin(), errs.end(), isLockTimeout)) abandonTransaction();
     if (schemaMoved_) {
         try {
@@ -228,6 +257,8 @@ void SqliteEngine::runBatch(const tsql::Translation& tr, Run& out, std::vector<E
 void SqliteEngine::run(const tsql::Statement& st, const tsql::Param* params, Run& out) {
     using tsql::Kind;
     writing_.clear();
+    reading_.clear();
+    sqlite::forgetFileEvents();
     if (!(st.kind == Kind::Sql && st.isQuery) && st.kind != Kind::IfExists && st.kind != Kind::NoOp) releaseRead();
     if (st.kind == Kind::Sql && !st.isQuery && schemaVersions() != schemaSeen_) {
         // A write must meet the length checks of the schema as it is now,
@@ -253,7 +284,9 @@ void SqliteEngine::run(const tsql::Statement& st, const tsql::Param* params, Run
     case Kind::IfExists: {
         holdRead();
         sqlite3_stmt* s = prepare("SELECT EXISTS(" + st.sql + ")");
+        reading_ = compilingReads_;
         stepOrFail(s, SQLITE_ROW);
+        reading_.clear();
         const bool found = sqlite3_column_int(s, 0) != 0;
         const bool moved = schemaMovedBy(s);
         sqlite3_finalize(s);
@@ -292,6 +325,7 @@ void SqliteEngine::run(const tsql::Statement& st, const tsql::Param* params, Run
     } done{s, entry != &scratch};
 
     noteWriting(entry->writes);
+    reading_ = entry->reads;
     if (sqlite3_column_count(s) > 0) {
         out.last = readRows(s, *entry, out.updatable);
         return;
@@ -303,6 +337,7 @@ void SqliteEngine::run(const tsql::Statement& st, const tsql::Param* params, Run
         fail();
     }
     writing_.clear();
+    reading_.clear();
     if (schemaMovedBy(s)) schemaMoved_ = true;
     if (st.isDdl) {
         refreshSchema();
@@ -321,6 +356,7 @@ sqlite3_stmt* SqliteEngine::statementFor(const tsql::Statement& st, Cached& scra
     if (st.isDdl) {
         scratch.stmt = prepare(st.sql);
         scratch.writes = compiling_;
+        scratch.reads = compilingReads_;
         entry = &scratch;
         return scratch.stmt;
     }
@@ -330,6 +366,7 @@ sqlite3_stmt* SqliteEngine::statementFor(const tsql::Statement& st, Cached& scra
         Cached c;
         c.stmt = prepare(st.sql);
         c.writes = compiling_;
+        c.reads = compilingReads_;
         it = cache_.emplace(st.sql, std::move(c)).first;
     }
     entry = &it->second;
@@ -452,16 +489,21 @@ void SqliteEngine::noteWriting(const std::vector<std::string>& schemas) {
 
 long SqliteEngine::execBound(const QString& sql, const std::vector<Variant>& values) {
     releaseRead();
+    sqlite::forgetFileEvents();
     try {
         QByteArray u = sql.toUtf8();
         sqlite3_stmt* s = prepare(std::string(u.constData(), size_t(u.size())));
         for (size_t i = 0; i < values.size(); ++i) sqlite::bindVariant(s, int(i) + 1, values[i]);
         noteWriting(compiling_);
+        reading_ = compilingReads_;
         stepOrFail(s, SQLITE_DONE);
         writing_.clear();
+        reading_.clear();
         sqlite3_finalize(s);
         return long(sqlite3_changes(db_));
     } catch (const Failure& f) {
+        writing_.clear();
+        reading_.clear();
         if (depth_ > 0 && isLockTimeout(f.items.front())) abandonTransaction();
         for (const ErrorItem& e : f.items) errors_.Add(e);
         throw AdoError(f.items.front());

@@ -69,6 +69,7 @@ private:
         // first row; shared while the next runs bring values of those types.
         std::shared_ptr<const std::vector<ColumnInfo>> typed;
         std::vector<std::string> writes;  // the databases (schemas) it writes
+        std::vector<std::string> reads;   // ... and those it reads
     };
     // A failed statement: every provider error it reported.
     struct Failure : AdoError {
@@ -182,7 +183,9 @@ private:
     std::unordered_set<std::string> checked_;                   // "schema\x1ftable", lower case: checks made
     std::vector<std::pair<std::string, std::string>> unchecked_;  // written by the statement compiling, no checks yet
     std::vector<std::string> compiling_;  // the databases the statement compiling writes
+    std::vector<std::string> compilingReads_;  // ... and reads
     std::vector<std::string> writing_;    // ... the statement running writes (or the one being attached): faults name their file
+    std::vector<std::string> reading_;    // ... and reads
     std::vector<std::string> txWrites_;   // ... the open transaction wrote
     bool checksInTransaction_ = false;  // checks made or dropped inside the open transaction
     bool checksUnsure_ = false;         // ... and that transaction rolled back

@@ -75,10 +75,16 @@ void SqliteEngine::settleLengthChecks() {
 }
 
 int SqliteEngine::noteWrites(void* engine, int action, const char* table, const char*, const char* schema, const char*) {
-    if ((action != SQLITE_INSERT && action != SQLITE_UPDATE && action != SQLITE_DELETE) || !table || !schema ||
-        sqlite3_stricmp(schema, "temp") == 0)
-        return SQLITE_OK;
+    if (!table || !schema || sqlite3_stricmp(schema, "temp") == 0) return SQLITE_OK;
     auto* e = static_cast<SqliteEngine*>(engine);
+    // The databases it reads, for its faults too.
+    if (action == SQLITE_READ) {
+        if (std::none_of(e->compilingReads_.begin(), e->compilingReads_.end(),
+                         [&](const std::string& s) { return sqlite3_stricmp(s.c_str(), schema) == 0; }))
+            e->compilingReads_.emplace_back(schema);
+        return SQLITE_OK;
+    }
+    if (action != SQLITE_INSERT && action != SQLITE_UPDATE && action != SQLITE_DELETE) return SQLITE_OK;
     // The databases the statement writes, named by its faults.
     if (std::none_of(e->compiling_.begin(), e->compiling_.end(),
                      [&](const std::string& s) { return sqlite3_stricmp(s.c_str(), schema) == 0; }))
