@@ -47,16 +47,20 @@ bool DetenerPorFallaDeBase(const rt::RuntimeError& error, DB_Dll& base) {
     if (!ado::isDatabaseFault(error)) return false;
     Estado& e = estado();
     if (e.falla) return true;  // this action has been told already
-    e.falla = dynamic_cast<const ado::AdoError&>(error).item();
-    // The connection whose call failed; base's own when that one is gone.
+    const auto& falla = dynamic_cast<const ado::AdoError&>(error);
+    e.falla = falla.item();
+    // The connection whose call failed: its transaction is rolled back. One
+    // that is gone took its transaction with it, and another connection's
+    // work is no business of this fault. A fault no connection raised is
+    // base's own.
     ado::Connection* conn = ado::Connection::raisedBy(error);
-    if (!conn) conn = &base.gCnn;
+    if (!conn && falla.connectionId == 0) conn = &base.gCnn;
     try {
-        if (conn->transactionDepth() > 0) conn->RollbackTrans();
+        if (conn && conn->transactionDepth() > 0) conn->RollbackTrans();
     } catch (const rt::RuntimeError&) {
         // The engine ended the transaction itself: nothing is left to undo.
     }
-    AvisarFalla(*e.falla, NombreBase(*conn, base));
+    AvisarFalla(*e.falla, conn ? NombreBase(*conn, base) : QString());
     // Connected once the box is closed: the box's own event loop waits for
     // the operator too, and the action goes on after it.
     if (QAbstractEventDispatcher* d = QAbstractEventDispatcher::instance(QThread::currentThread()))

@@ -4,9 +4,17 @@
 #include "platform/runtime/ansi.h"
 #include "platform/runtime/err.h"
 
+#include "platform/runtime/files.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace frame {
 namespace {
@@ -15,6 +23,50 @@ bool finDeLinea(QChar c) { return c == QLatin1Char('\r') || c == QLatin1Char('\n
 
 rt::RuntimeError errorArchivo(const QString& ruta, const QFile& f) {
     return rt::RuntimeError(rt::errPermissionDenied, QStringLiteral("No se puede usar el archivo %1: %2").arg(ruta, f.errorString()));
+}
+
+// The error of a write the system refused with errno `err`, numbered by its
+// cause (61 for a full disk or a size limit), naming the file.
+[[noreturn]] void fallaAlEscribir(int err, const QString& ruta, const QString& ademas = QString()) {
+    try {
+        rt::RaiseFileError(err, ruta);
+    } catch (rt::RuntimeError& e) {
+        e.Description = QStringLiteral("No se puede usar el archivo %1: %2%3").arg(ruta, e.Description, ademas);
+        throw;
+    }
+}
+
+// Appends the line with checked writes: a line the disk takes only in part
+// (a full disk, a size limit) is cut back off, so the file keeps the lines
+// it had; a file this line would have begun is not left empty.
+void agregarLinea(const QString& ruta, const QByteArray& linea) {
+    const bool existia = QFileInfo::exists(ruta);
+    const int fd = ::open(QFile::encodeName(ruta).constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0) fallaAlEscribir(errno, ruta);
+    struct stat antes {};
+    if (::fstat(fd, &antes) != 0) {
+        const int err = errno;
+        ::close(fd);
+        fallaAlEscribir(err, ruta);
+    }
+    int err = 0;
+    for (qsizetype hecho = 0; hecho < linea.size() && !err;) {
+        const ssize_t n = ::write(fd, linea.constData() + hecho, size_t(linea.size() - hecho));
+        if (n < 0 && errno == EINTR) continue;
+        if (n > 0) hecho += qsizetype(n);
+        else err = n < 0 ? errno : ENOSPC;
+    }
+    if (err) {
+        const int errCorte = ::ftruncate(fd, antes.st_size) == 0 ? 0 : errno;
+        ::close(fd);
+        if (!existia && !errCorte) ::unlink(QFile::encodeName(ruta).constData());
+        if (errCorte)
+            fallaAlEscribir(err, ruta,
+                            QStringLiteral(". Tampoco se pudo quitar la parte de la línea ya escrita (%1): revise la última línea del archivo.")
+                                .arg(QString::fromLocal8Bit(std::strerror(errCorte))));
+        fallaAlEscribir(err, ruta);
+    }
+    if (::close(fd) != 0) fallaAlEscribir(errno, ruta);
 }
 
 }  // namespace
@@ -114,16 +166,7 @@ void AgregaBaseALista(const QString& ruta, const QString& nombre, const QString&
     r.Servidor = Recortar(conMarca) + sufijo;
     linea += rt::EncodeAnsi(LineaBase(r));
     linea += "\r\n";
-    // Written unbuffered: a line that does not reach the disk whole (a full
-    // disk) is seen at once and taken back, so the file keeps the lines it had.
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered)) throw errorArchivo(ruta, f);
-    const qint64 antes = f.size();
-    if (f.write(linea) != linea.size()) {
-        const rt::RuntimeError error = errorArchivo(ruta, f);
-        f.resize(antes);
-        throw error;
-    }
-    f.close();
+    agregarLinea(ruta, linea);
 }
 
 QString NombreConexion(const QString& servidor, const QString& dbName) {

@@ -18,9 +18,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <fcntl.h>
 #include <map>
 #include <optional>
+#include <sys/mman.h>
 #include <unistd.h>
 #include <vector>
 #include <xlsxwriter.h>
@@ -208,6 +210,43 @@ bool sincronizar(const QString& ruta, int& error) {
     return hecho;
 }
 
+// The library tells a failure on the error output after its failing call
+// and before it returns: a report the error output refuses (a full disk, a
+// closed pipe) would leave errno saying that instead of the cause. While it
+// lives, the error output goes to memory, which takes any report; what was
+// written is passed on to the error output once it is back.
+class SalidaDeErroresEnMemoria {
+public:
+    SalidaDeErroresEnMemoria() {
+        memoria_ = ::memfd_create("planta-errores", MFD_CLOEXEC);
+        if (memoria_ < 0) return;
+        std::fflush(stderr);
+        original_ = ::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3);
+        if (original_ >= 0 && ::dup2(memoria_, STDERR_FILENO) >= 0) return;
+        if (original_ >= 0) ::close(original_);
+        original_ = -1;
+    }
+    ~SalidaDeErroresEnMemoria() {
+        const int guardado = errno;
+        if (original_ >= 0) {
+            std::fflush(stderr);
+            ::dup2(original_, STDERR_FILENO);
+            ::close(original_);
+            char bloque[4096];
+            ::lseek(memoria_, 0, SEEK_SET);
+            for (ssize_t n; (n = ::read(memoria_, bloque, sizeof bloque)) > 0;)
+                if (::write(STDERR_FILENO, bloque, size_t(n)) != n) break;
+        }
+        if (memoria_ >= 0) ::close(memoria_);
+        errno = guardado;
+    }
+    SalidaDeErroresEnMemoria(const SalidaDeErroresEnMemoria&) = delete;
+    SalidaDeErroresEnMemoria& operator=(const SalidaDeErroresEnMemoria&) = delete;
+
+private:
+    int memoria_ = -1, original_ = -1;
+};
+
 }  // namespace
 
 QString ExportarListViewAExcel(const ListViewModel& Lista, short ColumnaExcluida, bool ColorearFilas,
@@ -237,7 +276,10 @@ QString ExportarListViewAExcel(const ListViewModel& Lista, short ColumnaExcluida
     lxw_workbook_options opciones{};
     opciones.tmpdir = carpetaTemporales.data();
     lxw_workbook* wb = workbook_new_opt(QFile::encodeName(parcial).constData(), &opciones);
-    if (!wb) err = LXW_ERROR_CREATING_XLSX_FILE;
+    if (!wb) {
+        errorDelSistema = errno;
+        err = LXW_ERROR_CREATING_XLSX_FILE;
+    }
     if (wb) {
         lxw_worksheet* ws = workbook_add_worksheet(wb, nullptr);
         Formatos formatos(wb);
@@ -262,17 +304,24 @@ QString ExportarListViewAExcel(const ListViewModel& Lista, short ColumnaExcluida
             for (int j = 1; j <= columnas && !err; ++j)
                 if (j != ColumnaExcluida) err = escribirCelda(ws, formatos, Lista, it, lxw_row_t(i), j, fill);
         }
-        const lxw_error cierre = workbook_close(wb);  // writes the file and frees the workbook
-        errorDelSistema = errno;
+        lxw_error cierre = LXW_NO_ERROR;
+        {
+            SalidaDeErroresEnMemoria salida;
+            cierre = workbook_close(wb);  // writes the file and frees the workbook
+            errorDelSistema = errno;
+        }
         if (!err) err = cierre;
     }
 
     // On the disk before it takes its name.
     if (err == LXW_NO_ERROR && !sincronizar(parcial, errorDelSistema)) err = LXW_ERROR_ZIP_FILE_OPERATION;
     bool hecho = err == LXW_NO_ERROR;
-    if (hecho) {
-        QFile::remove(destino);
-        hecho = QFile::rename(parcial, destino);
+    // The name passes at once to the new workbook: an earlier one of that
+    // name stays until then.
+    if (hecho && ::rename(QFile::encodeName(parcial).constData(), QFile::encodeName(destino).constData()) != 0) {
+        errorDelSistema = errno;
+        err = LXW_ERROR_CREATING_XLSX_FILE;
+        hecho = false;
     }
     gDisplay().CartelCerrar();
     if (!hecho) {

@@ -319,6 +319,10 @@ std::vector<ErrorItem> mapError(int code, const QString& message, const QString&
     if (primary == SQLITE_NOMEM || code == SQLITE_IOERR_NOMEM)
         return {item(E_OUTOFMEMORY, "HY001", 701,
                      QStringLiteral("No hay memoria suficiente para trabajar con la base de datos %1 (%2).").arg(file, message))};
+    // A write past the file-size limit set for the process: the disk may
+    // have room, the file may not grow.
+    if ((primary == SQLITE_FULL || primary == SQLITE_IOERR || primary == SQLITE_CANTOPEN) && systemErrno == EFBIG)
+        return {fileFault(FileFault::TooLarge, file)};
     if (primary == SQLITE_FULL) return {fileFault(FileFault::DiskFull, file, message)};
     // A file that could not be made or grown for want of space (the write-ahead
     // index at connection time, for one) comes as an I/O error.
@@ -351,6 +355,10 @@ ErrorItem fileFault(FileFault kind, const QString& file, const QString& detail) 
     case FileFault::DiskFull:
         return fault("42000", nativeDiskFull,
                      QStringLiteral("La base de datos %1 no se puede escribir: el disco está lleno%2.").arg(file, paren));
+    case FileFault::TooLarge:
+        return fault("42000", nativeDiskFull,
+                     QStringLiteral("La base de datos %1 no se puede escribir: el archivo supera el tamaño máximo permitido%2.")
+                         .arg(file, paren));
     case FileFault::IoError:
         return fault("HY000", nativeIoError,
                      QStringLiteral("La base de datos %1 no se puede leer o escribir: error de entrada/salida del disco%2.")

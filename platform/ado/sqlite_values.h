@@ -53,10 +53,10 @@ bool isFileFault(int extendedCode);
 
 // What can be wrong with a database file itself. The error names the file
 // and the cause in Spanish, with SQL Server's native number for callers to
-// test (3906 read-only, 1105 disk full, 823 I/O error).
+// test (3906 read-only, 1105 disk full or file-size limit, 823 I/O error).
 // Running out of memory is no fault of the file: it has an error of its
 // own (E_OUTOFMEMORY, native 701).
-enum class FileFault { ReadOnlyFile, ReadOnlyFolder, DiskFull, IoError, CannotOpen, Damaged };
+enum class FileFault { ReadOnlyFile, ReadOnlyFolder, DiskFull, TooLarge, IoError, CannotOpen, Damaged };
 ErrorItem fileFault(FileFault kind, const QString& file, const QString& detail = QString());
 
 }  // namespace ado::sqlite

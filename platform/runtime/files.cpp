@@ -111,6 +111,8 @@ int createTemporary(const QFileInfo& target, QByteArray& name) {
 
 }  // namespace
 
+void RaiseFileError(int err, const QString& path) { raiseFileError(err, path); }
+
 // Every step is checked: the bytes are written unbuffered, so that a full
 // disk or a size limit is seen at the write that fails, and synced before
 // the rename. On any failure the temporary file goes and the old file stays.

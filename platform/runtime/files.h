@@ -31,6 +31,10 @@ QString ResolvePathNoCase(const QString& path);
 // source is `path` and whose description gives the cause.
 void SaveFileAtomic(const QString& path, const QByteArray& bytes);
 
+// Raises the RuntimeError of a file operation the system refused with errno
+// `err`, numbered and described as SaveFileAtomic's failures are.
+[[noreturn]] void RaiseFileError(int err, const QString& path);
+
 // The program folder, always ending in "/": the folder set by
 // SetProgramFolder, else the folder named by the environment variable
 // PLANTA_HOME when it is set and not empty, else the executable's folder.

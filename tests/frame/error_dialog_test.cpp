@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <memory>
 
 namespace {
 
@@ -138,6 +139,38 @@ void PorLaClase(const rt::RuntimeError& e) { gDB().TratamientoErrores(e); }
 
 INSTANTIATE_TEST_SUITE_P(Manejos, FallaEnOtraConexion, ::testing::Values(&PorElDialogo, &PorLaClase),
                          [](const auto& info) { return std::string(info.index == 0 ? "Dialogo" : "Clase"); });
+
+// A fault raised by a connection that is gone by the time it is handled:
+// its transaction went with it, and the main connection's transaction is
+// nobody's to roll back; it goes on and commits its row.
+TEST_P(FallaEnOtraConexion, DeUnaConexionQueYaNoEstaNoDeshaceLaDeOtra) {
+    using support::TempDatabase;
+    for (TempDatabase::Db d : {TempDatabase::Db::Main, TempDatabase::Db::Stats})
+        tmp.exec(QStringLiteral("CREATE TABLE PRUEBA_FALLA (ID INT, DATO TEXT)"), d);
+    ado::Connection& principal = gDB().gCnn;
+    principal.BeginTrans();
+    principal.Execute(QStringLiteral("INSERT INTO PRUEBA_FALLA (ID) VALUES (1)"));
+    ado::AdoError error;
+    {
+        auto propia = std::make_unique<ado::Connection>();
+        propia->Open(tmp.connectionString());
+        propia->setDefaultDatabase(tmp.statsDatabase());
+        propia->BeginTrans();
+        support::FallaDeBase falla(support::FallaArchivo::ErrorDeEscritura, tmp.file(TempDatabase::Db::Stats));
+        try {
+            propia->Execute(QStringLiteral("INSERT INTO PRUEBA_FALLA (ID, DATO) VALUES (2, REPLICATE('x', 4000000))"));
+        } catch (const ado::AdoError& e) {
+            error = e;
+        }
+    }
+    ASSERT_TRUE(ado::isDatabaseFault(error)) << error.Description.toStdString();
+    GetParam()(error);
+    ASSERT_EQ(principal.transactionDepth(), 1);
+    principal.CommitTrans();
+    EXPECT_EQ(tmp.scalar(QStringLiteral("SELECT COUNT(*) FROM PRUEBA_FALLA")), QStringLiteral("1"));
+    EXPECT_EQ(tmp.scalar(QStringLiteral("SELECT COUNT(*) FROM PRUEBA_FALLA"), TempDatabase::Db::Stats), QStringLiteral("0"));
+    EXPECT_EQ(op.boxes.size(), 1u);
+}
 
 struct WordCase {
     int answer;

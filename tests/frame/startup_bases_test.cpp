@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 
@@ -110,17 +111,58 @@ TEST_F(BasesTxtTest, AppendingToAFolderThatCannotBeWrittenRaises) {
 
 // A line the disk refuses half-way is not left cut in the file: the append
 // raises and the file keeps the lines it had.
-TEST_F(BasesTxtTest, AppendingOnAFullDiskRaisesAndLeavesTheFileAsItWas) {
-    agregar(QStringLiteral("srv1"), QStringLiteral("ventas"));
+// A line the disk refuses is the disk-full error with its cause, whether
+// the disk took part of it (cut back off) or nothing; the file keeps the
+// lines it had, or is not made, and takes the next line once there is room.
+struct CasoSinLugar {
+    const char* nombre;
+    bool archivoNuevo;      // BASES.TXT does not exist yet
+    const char* causa;      // words of the description
+};
+
+class BasesSinLugar : public ::testing::TestWithParam<CasoSinLugar> {};
+
+TEST_P(BasesSinLugar, EsDiscoLlenoConSuCausaYElArchivoQuedaComoEstaba) {
+    const CasoSinLugar& c = GetParam();
+    QTemporaryDir dir;
+    support::DiscoChico disco(dir.filePath(QStringLiteral("disco")), 256 * 1024);
+    const bool limite = !c.archivoNuevo;
+    if (!limite && !disco.Montado()) GTEST_SKIP() << "no file system can be mounted here: " << disco.Error().toStdString();
+    const QString ruta = frame::RutaBases(limite ? dir.path() : disco.Datos());
+    auto agregar = [&](const QString& servidor) {
+        frame::AgregaBaseALista(ruta, frame::NombreConexion(servidor, QStringLiteral("ventas")), QStringLiteral("ventas"),
+                                QStringLiteral("sa"), QStringLiteral("x"), servidor, QString(), false, enClaro);
+    };
+    auto leer = [&] {
+        QFile f(ruta);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    if (limite) agregar(QStringLiteral("srv1"));
     const QByteArray antes = leer();
-    {
-        support::LimiteDeTamano limite(rlim_t(antes.size() + 10));
-        EXPECT_THROW(agregar(QStringLiteral("otro-servidor-de-nombre-largo"), QStringLiteral("compras")),
-                     rt::RuntimeError);
+    rt::RuntimeError error;
+    try {
+        std::unique_ptr<support::LimiteDeTamano> tope;
+        if (limite) tope = std::make_unique<support::LimiteDeTamano>(rlim_t(antes.size() + 10));
+        else disco.Llenar(0);
+        agregar(QStringLiteral("otro-servidor-de-nombre-largo"));
+        ADD_FAILURE() << "the line was taken";
+    } catch (const rt::RuntimeError& e) {
+        error = e;
     }
+    EXPECT_EQ(error.Number, rt::errDiskFull) << error.Description.toStdString();
+    EXPECT_TRUE(error.Description.contains(ruta)) << error.Description.toStdString();
+    EXPECT_TRUE(error.Description.contains(QString::fromUtf8(c.causa))) << error.Description.toStdString();
     EXPECT_EQ(leer(), antes);
-    agregar(QStringLiteral("srv2"), QStringLiteral("compras"));
-    EXPECT_EQ(frame::LeerBases(ruta).size(), 2u);
+    EXPECT_EQ(QFile::exists(ruta), !c.archivoNuevo);
+    disco.Vaciar();
+    agregar(QStringLiteral("srv2"));
+    EXPECT_EQ(frame::LeerBases(ruta).size(), c.archivoNuevo ? 1u : 2u);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Discos, BasesSinLugar,
+    ::testing::Values(CasoSinLugar{"LimiteDeTamanoAMitadDeLinea", false, "el archivo supera el tamaño máximo permitido"},
+                      CasoSinLugar{"DiscoLlenoSinNadaEscrito", true, "Disco lleno"}),
+    [](const auto& info) { return std::string(info.param.nombre); });
 
 }  // namespace

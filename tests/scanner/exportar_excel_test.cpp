@@ -9,6 +9,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QRegularExpression>
+#include <cstdio>
 #include <optional>
 #include <sched.h>
 #include <sys/mount.h>
@@ -198,8 +199,32 @@ TEST_F(ExportarExcelTest, FalloSeAvisaYNoDejaArchivo) {
 // The disk of the chosen folder has no room for the workbook: the operator
 // is told in Spanish why, with the file's name, under the export's title;
 // no file (whole, cut or partial) is left, nothing is opened, and with room
-// again the same export is written.
-enum class Disco { LimiteDeTamano, Lleno };
+// again the same export is written. The cause holds when the error output
+// itself refuses what is written to it (the library reports its failure
+// there before it returns).
+enum class Disco { LimiteDeTamano, Lleno, LimiteConSalidaDeErroresLlena };
+
+// While it lives, the process's error output is a device that is always full.
+class SalidaDeErroresLlena {
+public:
+    SalidaDeErroresLlena() {
+        std::fflush(stderr);
+        original_ = ::dup(STDERR_FILENO);
+        const int lleno = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
+        EXPECT_GE(lleno, 0);
+        ::dup2(lleno, STDERR_FILENO);
+        ::close(lleno);
+    }
+    ~SalidaDeErroresLlena() {
+        ::dup2(original_, STDERR_FILENO);
+        ::close(original_);
+    }
+    SalidaDeErroresLlena(const SalidaDeErroresLlena&) = delete;
+    SalidaDeErroresLlena& operator=(const SalidaDeErroresLlena&) = delete;
+
+private:
+    int original_ = -1;
+};
 
 class ExportarSinLugar : public ExportarExcelTest, public ::testing::WithParamInterface<Disco> {};
 
@@ -219,6 +244,8 @@ TEST_P(ExportarSinLugar, DiceLaCausaYNoDejaArchivo) {
         disco->Llenar(0);
         archivo = ExportarListViewAExcel(w_.lstListado->lista(), 0, false, destino);
     } else {
+        std::optional<SalidaDeErroresLlena> salida;
+        if (GetParam() == Disco::LimiteConSalidaDeErroresLlena) salida.emplace();
         support::LimiteDeTamano limite(2048);
         archivo = ExportarListViewAExcel(w_.lstListado->lista(), 0, false, destino);
     }
@@ -238,9 +265,12 @@ TEST_P(ExportarSinLugar, DiceLaCausaYNoDejaArchivo) {
     EXPECT_EQ(celdas(descomprimir(destino, "xl/worksheets/sheet1.xml"), {}).count("M5"), 1u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Discos, ExportarSinLugar, ::testing::Values(Disco::LimiteDeTamano, Disco::Lleno),
+INSTANTIATE_TEST_SUITE_P(Discos, ExportarSinLugar,
+                         ::testing::Values(Disco::LimiteDeTamano, Disco::Lleno, Disco::LimiteConSalidaDeErroresLlena),
                          [](const ::testing::TestParamInfo<Disco>& i) {
-                             return i.param == Disco::Lleno ? "DiscoLleno" : "LimiteDeTamano";
+                             return i.param == Disco::Lleno            ? "DiscoLleno"
+                                    : i.param == Disco::LimiteDeTamano ? "LimiteDeTamano"
+                                                                       : "LimiteConSalidaDeErroresLlena";
                          });
 
 // The system's temporary folder is full while the workbook's own folder has

@@ -63,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(CasoApertura{FallaArchivo::ArchivoSoloLectura, nativeReadOnly, "el archivo es de solo lectura"},
                       CasoApertura{FallaArchivo::CarpetaSoloLectura, nativeReadOnly, "no se pueden crear archivos"},
                       CasoApertura{FallaArchivo::ArchivoAusente, 4060, "falta el archivo"},
-                      CasoApertura{FallaArchivo::ErrorDeEscritura, nativeIoError, "entrada/salida"}),
+                      CasoApertura{FallaArchivo::ErrorDeEscritura, nativeDiskFull, "el archivo supera el tamaño máximo permitido"}),
     [](const auto& info) { return std::string(support::NombreFalla(info.param.falla)); });
 
 struct CasoOtraBase {
@@ -106,7 +106,8 @@ INSTANTIATE_TEST_SUITE_P(
     Archivos, FallaDeOtraBase,
     ::testing::Values(
         CasoOtraBase{"ArchivoSoloLectura", FallaArchivo::ArchivoSoloLectura, nativeReadOnly, "el archivo es de solo lectura", false},
-        CasoOtraBase{"ErrorDeEscritura", FallaArchivo::ErrorDeEscritura, nativeIoError, "entrada/salida", true}),
+        CasoOtraBase{"ErrorDeEscritura", FallaArchivo::ErrorDeEscritura, nativeDiskFull,
+                     "el archivo supera el tamaño máximo permitido", true}),
     [](const auto& info) { return std::string(info.param.nombre); });
 
 // A file system of its own, small (tmpfs; mounting one needs the

@@ -76,6 +76,9 @@ INSTANTIATE_TEST_SUITE_P(
                 "La base de datos /datos/PLANTA.db no se puede escribir: el disco está lleno"},
         MapCase{"create_on_full_disk", SQLITE_CANTOPEN, "unable to open database file", E_FAIL_PROVIDER, nativeDiskFull, "42000",
                 false, ENOSPC, "La base de datos /datos/PLANTA.db no se puede escribir: el disco está lleno"},
+        // The file-size limit is no full disk and no fault of the disk.
+        MapCase{"write_over_size_limit", SQLITE_IOERR_WRITE, "disk I/O error", E_FAIL_PROVIDER, nativeDiskFull, "42000", false,
+                EFBIG, "La base de datos /datos/PLANTA.db no se puede escribir: el archivo supera el tamaño máximo permitido"},
         MapCase{"write_error_eio", SQLITE_IOERR_WRITE, "disk I/O error", E_FAIL_PROVIDER, nativeIoError, "HY000", false, EIO},
         MapCase{"out_of_memory", SQLITE_NOMEM, "out of memory", E_OUTOFMEMORY, 701, "HY001", false, 0, "No hay memoria suficiente"},
         MapCase{"io_out_of_memory", SQLITE_IOERR_NOMEM, "out of memory", E_OUTOFMEMORY, 701, "HY001", false, ENOMEM,
