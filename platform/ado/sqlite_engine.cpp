@@ -73,9 +73,13 @@ void SqliteEngine::stepOrFail(sqlite3_stmt* s, int expected) const {
     throw f;
 }
 
+// The cause of a failed call on a file is the one it returned with; the
+// handle's own is asked for later, and may be another call's.
 SqliteEngine::Failure SqliteEngine::lastError() const {
     const int code = sqlite3_extended_errcode(db_);
-    return Failure(sqlite::mapError(code, qtext(sqlite3_errmsg(db_)), faultFile(code), sqlite3_system_errno(db_)));
+    const sqlite::FileEvents& seen = sqlite::fileEvents();
+    const int cause = !seen.failed.empty() && seen.failedErrno != 0 ? seen.failedErrno : sqlite3_system_errno(db_);
+    return Failure(sqlite::mapError(code, qtext(sqlite3_errmsg(db_)), faultFile(code), cause));
 }
 
 // The file a fault names. A read-only fault: of the databases the failing

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <atomic>
 #include <cstdint>
 
@@ -39,11 +40,16 @@ void noteRead(Watched* w) {
 
 // A failure of the file itself; a short read is none (the engine reads past
 // the end of a file on purpose, and checks what it got).
+// Its errno is taken as the call returns: the engine asks for it only once
+// it has rolled back, and by then other calls may have changed it.
 int noted(Watched* w, int rc) {
+    const int err = errno;
     const int primary = rc & 0xFF;
     if ((primary == SQLITE_IOERR && rc != SQLITE_IOERR_SHORT_READ && rc != SQLITE_IOERR_NOMEM) || primary == SQLITE_FULL ||
-        primary == SQLITE_CANTOPEN)
+        primary == SQLITE_CANTOPEN) {
         tEvents.told.failed = w->database;
+        tEvents.told.failedErrno = err;
+    }
     return rc;
 }
 
@@ -236,6 +242,7 @@ const FileEvents& fileEvents() { return tEvents.told; }
 
 void forgetFileEvents() {
     tEvents.told.failed.clear();
+    tEvents.told.failedErrno = 0;
     tEvents.told.lastRead.clear();
     tEvents.lastReadId = 0;
 }

@@ -20,6 +20,7 @@ void watchFiles();
 // journal by the database it belongs to); empty when there is nothing to tell.
 struct FileEvents {
     std::string failed;    // the last whose read or write failed
+    int failedErrno = 0;   // the system's error of that failed call, as it returned
     std::string lastRead;  // the last a page (or the size) was read from
 };
 const FileEvents& fileEvents();
