@@ -6,6 +6,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
+
 namespace rt {
 
 // Reads "\" as a folder separator ("C:\Suite\x.ini" -> "C:/Suite/x.ini") and
@@ -25,11 +27,35 @@ QString ResolvePathNoCase(const QString& path);
 
 // Replaces the whole file at once: the bytes go to a temporary file in the
 // same folder, which takes the file's name only once every byte of it is on
-// the disk. A failure (a full disk included) leaves the old file as it was
+// the disk; then the folder is synced, so that the new name too survives a
+// power cut. A failure (a full disk included) leaves the old file as it was
 // and no temporary file, and raises RuntimeError 76 (folder missing), 70 (no
-// permission), 61 (disk full) or 75 (other failures of the disk), whose
-// source is `path` and whose description gives the cause.
-void SaveFileAtomic(const QString& path, const QByteArray& bytes);
+// permission: a file its user may not write included, though the folder
+// would let it be replaced), 61 (disk full) or 75 (other failures of the
+// disk), whose source is `path` and whose description gives the cause. A
+// failure to sync the folder raises the same way, the new file already in
+// place.
+//
+// The temporary file is "." + the file's name + ".guardando." + 16
+// hexadecimal digits, locked while it is written. One left behind by a save
+// that never ended (the program killed, a power cut) is removed by the next
+// save of the same file; one another running save is still writing is not.
+//
+// FolderSync::ByCaller leaves the folder sync to the caller (SyncFolder),
+// for a caller that saves many files of one folder and relies on them only
+// once they are all saved.
+enum class FolderSync { Now, ByCaller };
+void SaveFileAtomic(const QString& path, const QByteArray& bytes, FolderSync folderSync = FolderSync::Now);
+
+// Syncs the folder's entries to the disk (after renames into it). A file
+// system that cannot sync a folder counts as synced. Raises as
+// SaveFileAtomic does, the source being `folder`.
+void SyncFolder(const QString& folder);
+
+// Tests: hook(path, folder) runs before each sync of a save or of SyncFolder
+// (folder: a folder's sync, else a temporary file's); a result other than 0
+// is taken as the sync's failure with that errno. An empty hook removes it.
+void SetSyncHookForTests(std::function<int(const QString& path, bool folder)> hook);
 
 // The program folder, always ending in "/": the folder set by
 // SetProgramFolder, else the folder named by the environment variable

@@ -1,5 +1,6 @@
 #include "db/falla_base.h"
 #include "platform/runtime/ansi.h"
+#include "platform/runtime/files.h"
 #include "scanner/transmisiones_codigos.h"
 #include "scanner_fixture.h"
 #include "tests/support/disco_lleno.h"
@@ -7,6 +8,7 @@
 #include "tests/support/sqlite_handle.h"
 
 #include <QSet>
+#include <cerrno>
 #include <optional>
 
 namespace {
@@ -289,6 +291,80 @@ INSTANTIATE_TEST_SUITE_P(Momentos, MarcadoConFalla,
                                            CasoMarcado{"FallaEnElCommit", "commit", 3, true},
                                            CasoMarcado{"BloqueoAlComenzar", "", 3, false}),
                          [](const ::testing::TestParamInfo<CasoMarcado>& i) { return std::string(i.param.nombre); });
+
+// The zone files' new names are on the disk before any code is marked: the
+// scanner folder is synced after the last rename and before the marking. A
+// folder that cannot be synced leaves every code pending (the files stay in
+// place; the next run writes them again) and is put to the operator: Retry
+// syncs again.
+class CarpetaSincronizada : public TransmisionesTest {
+protected:
+    void TearDown() override {
+        rt::SetSyncHookForTests({});
+        TransmisionesTest::TearDown();
+    }
+    struct Sincronizacion {
+        QString carpeta;
+        QStringList archivos;  // in the folder then
+        QString pendientes;    // codes not yet marked then
+    };
+    // Every sync of a folder, and the errno each one fails with (0 when the
+    // list runs out).
+    void vigilar(std::vector<int> fallas = {}) {
+        sincronizaciones_.clear();
+        rt::SetSyncHookForTests([this, fallas = std::move(fallas)](const QString& ruta, bool carpeta) {
+            if (!carpeta) return 0;
+            sincronizaciones_.push_back({QDir::cleanPath(ruta), archivos(), pendientes()});
+            return sincronizaciones_.size() <= fallas.size() ? fallas[sincronizaciones_.size() - 1] : 0;
+        });
+    }
+    std::vector<Sincronizacion> sincronizaciones_;
+};
+
+TEST_F(CarpetaSincronizada, DespuesDeLosArchivosYAntesDeMarcar) {
+    pendiente("Norte", "R1", "2024-03-04 10:00:00");
+    pendiente("Sur", "R2", "2024-03-04 10:00:00");
+    pendiente("Este", "R3", "2024-03-04 10:00:00");
+    vigilar();
+    GeneraTxt_TransmisionesCodigos();
+    EXPECT_TRUE(op_.boxes.empty());
+    EXPECT_EQ(pendientes(), QStringLiteral("0"));
+    ASSERT_FALSE(sincronizaciones_.empty());
+    const Sincronizacion& ultima = sincronizaciones_.back();
+    EXPECT_EQ(ultima.carpeta, QDir::cleanPath(carpeta_));
+    EXPECT_EQ(ultima.archivos, (QStringList{"Este.txt", "Norte.txt", "Sur.txt"}));
+    EXPECT_EQ(ultima.pendientes, QStringLiteral("3"));
+}
+
+TEST_F(CarpetaSincronizada, QueNoSePuedeSincronizarDejaTodoPendiente) {
+    escribir(QStringLiteral("Norte.txt"), "VIEJO,01/01/2024\r\n");
+    pendiente("Norte", "R1", "2024-03-04 10:00:00");
+    pendiente("Sur", "R2", "2024-03-04 10:00:00");
+    vigilar({EIO, EIO});
+    op_.defaultBoxAnswer = ui::vbCancel;
+    GeneraTxt_TransmisionesCodigos();
+    ASSERT_EQ(op_.boxes.size(), 1u);
+    const ui::AskedBox& b = op_.boxes[0];
+    EXPECT_TRUE(b.prompt.contains(QStringLiteral("No se pudo asegurar en el disco la carpeta ") + carpeta_ +
+                                  QStringLiteral("/: Error de acceso")))
+        << b.prompt.toStdString();
+    EXPECT_TRUE(b.prompt.contains(QStringLiteral("Rutina: GeneraTxt_TransmisionesCodigos")));
+    EXPECT_EQ(b.style, ui::vbCritical + ui::vbRetryCancel);
+    EXPECT_EQ(pendientes(), QStringLiteral("2"));
+    EXPECT_EQ(leer("Norte.txt"), QByteArray("R1,04/03/2024\r\n"));
+
+    // Retry: the second sync fails too, the third goes through.
+    op_.boxes.clear();
+    op_.boxAnswers = {ui::vbRetry, ui::vbRetry};
+    vigilar({EIO, EIO});
+    GeneraTxt_TransmisionesCodigos();
+    EXPECT_EQ(op_.boxes.size(), 2u);
+    EXPECT_EQ(pendientes(), QStringLiteral("0"));
+    EXPECT_EQ(sincronizaciones_.back().pendientes, QStringLiteral("2"));
+    EXPECT_EQ(archivos(), (QStringList{"Norte.txt", "Sur.txt"}));
+    EXPECT_EQ(leer("Norte.txt"), QByteArray("R1,04/03/2024\r\n"));
+    EXPECT_EQ(leer("Sur.txt"), QByteArray("R2,04/03/2024\r\n"));
+}
 
 TEST_F(TransmisionesTest, ZonasSinNombreUsableSinZonaOSinFechaQuedanPendientes) {
     pendiente("../../fuera", "R1", "2024-03-04 10:00:00");
