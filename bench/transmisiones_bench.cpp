@@ -3,12 +3,14 @@
 // (not a memory file system) and marked sent, the old zone files of the last
 // export in place.
 //
-//   BM_ExportarZonas  GeneraTxt_TransmisionesCodigos, the whole run, against
-//                     the floor: the same rows read and the same bytes
-//                     written with plain QFile writes (no temporary, no
-//                     sync), then marked with one update through raw
-//                     sqlite3 on a connection set up as the program's. In
-//                     rounds taking turns; the median and the ratio.
+//   BM_ExportarZonas/N  GeneraTxt_TransmisionesCodigos, the whole run, the
+//                       folder also holding N other files (the scanners'
+//                       reading files), against the floor: the same rows
+//                       read and the same bytes written with plain QFile
+//                       writes (no temporary, no sync), then marked with
+//                       one update through raw sqlite3 on a connection set
+//                       up as the program's. In rounds taking turns; the
+//                       median and the ratio.
 //
 // The scanner folder is made under TMPDIR (else /tmp); the benchmark stops
 // when that is a memory file system.
@@ -49,7 +51,8 @@ void ejecutar(sqlite3* db, const char* sql) {
 
 sqlite3* abrir(const QString& archivo) {
     sqlite3* db = nullptr;
-    if (sqlite3_open_v2(QFile::encodeName(archivo).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) std::abort();
+    if (sqlite3_open_v2(QFile::encodeName(archivo).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+        std::abort();
     ado::sqlite::registerExtensions(db);
     ejecutar(db, "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL;");
     return db;
@@ -132,7 +135,9 @@ void reponer(const support::TempDatabase& b) {
     return reloj.nsecsElapsed() / 1e9;
 }
 
-int pendientes(const support::TempDatabase& b) { return b.scalar(QStringLiteral("select count(*) from mv_transmisionescodigos where procesado = 0")).toInt(); }
+int pendientes(const support::TempDatabase& b) {
+    return b.scalar(QStringLiteral("select count(*) from mv_transmisionescodigos where procesado = 0")).toInt();
+}
 
 struct Resumen {
     double min = 0, mediana = 0, max = 0;
@@ -153,6 +158,10 @@ void BM_ExportarZonas(benchmark::State& state) {
         return;
     }
     poblar(b);
+    for (int i = 0; i < int(state.range(0)); ++i) {
+        QFile f(QDir(carpeta).filePath(QStringLiteral("LECTURA_%1.txt").arg(i)));
+        if (!f.open(QIODevice::WriteOnly)) std::abort();
+    }
 
     ui::ScriptedOperator op;
     op.defaultBoxAnswer = ui::vbOK;
@@ -187,17 +196,20 @@ void BM_ExportarZonas(benchmark::State& state) {
     gDB().gOpenFlag = false;
     if (sistema.size() < size_t(kRondas)) return;
     const Resumen s = resumir(sistema), p = resumir(piso), r = resumir(ratio);
-    std::printf("GeneraTxt_TransmisionesCodigos %d codes, %d zones, %d rounds: system median %.1f ms (%.1f..%.1f), "
-                "floor median %.1f ms (%.1f..%.1f), ratio min %.2f median %.2f max %.2f; files %d\n",
-                kCodigos, kZonas, kRondas, s.mediana * 1e3, s.min * 1e3, s.max * 1e3, p.mediana * 1e3, p.min * 1e3,
-                p.max * 1e3, r.min, r.mediana, r.max, int(QDir(carpeta).entryList(QDir::Files).size()));
+    const int otros = int(state.range(0));
+    std::printf("GeneraTxt_TransmisionesCodigos %d codes, %d zones, %d other files, %d rounds: "
+                "system median %.1f ms (%.1f..%.1f), floor median %.1f ms (%.1f..%.1f), "
+                "ratio min %.2f median %.2f max %.2f; zone files %d\n",
+                kCodigos, kZonas, otros, kRondas, s.mediana * 1e3, s.min * 1e3, s.max * 1e3, p.mediana * 1e3,
+                p.min * 1e3, p.max * 1e3, r.min, r.mediana, r.max,
+                int(QDir(carpeta).entryList(QDir::Files).size()) - otros);
     state.counters["sistema_s"] = s.mediana;
     state.counters["piso_s"] = p.mediana;
     state.counters["ratio"] = r.mediana;
     state.counters["ratio_min"] = r.min;
     state.counters["ratio_max"] = r.max;
 }
-BENCHMARK(BM_ExportarZonas)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExportarZonas)->Arg(0)->Arg(10000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -78,8 +78,7 @@ void escribirArchivo(const QString& carpetaConBarra, const ArchivoZona& a) {
         datos += "\r\n";
     }
     try {
-        // The folder is synced once, after every file of the run.
-        rt::SaveFileAtomic(ruta, datos, rt::FolderSync::ByCaller);
+        rt::SaveFileAtomic(ruta, datos);
     } catch (const rt::RuntimeError& e) {
         // The operator is told the file, its folder and the cause.
         throw rt::RuntimeError(e.Number,
@@ -87,20 +86,6 @@ void escribirArchivo(const QString& carpetaConBarra, const ArchivoZona& a) {
                                               "Los códigos de las zonas que no se escriban quedan pendientes "
                                               "para la próxima exportación.")
                                    .arg(QFileInfo(ruta).fileName(), carpetaConBarra, e.Description.trimmed()),
-                               e.Source);
-    }
-}
-
-// The names of the files written are on the disk (a power cut keeps them).
-void sincronizarCarpeta(const QString& carpetaConBarra) {
-    try {
-        rt::SyncFolder(carpetaConBarra);
-    } catch (const rt::RuntimeError& e) {
-        throw rt::RuntimeError(e.Number,
-                               QStringLiteral("No se pudo asegurar en el disco la carpeta %1: %2.\r\n"
-                                              "Los códigos de los archivos escritos quedan pendientes "
-                                              "para la próxima exportación.")
-                                   .arg(carpetaConBarra, e.Description.trimmed()),
                                e.Source);
     }
 }
@@ -242,16 +227,7 @@ void GeneraTxt_TransmisionesCodigos() {
         if (paso == db::Paso::Salir) break;
     }
 
-    // 5. Only the rows of the files written become processed, and only once
-    // the folder holds the new files for good: after a power cut the folder
-    // must not show the old file of a zone whose codes are marked. Retry
-    // syncs again; any other answer leaves every row pending.
-    if (!escritos.empty()) {
-        const db::Paso paso = db::EjecutarPaso([&] { sincronizarCarpeta(carpeta); }, [&](const rt::RuntimeError& e) {
-            return u.MostrarError(e, ui::vbRetryCancel, kRutina);
-        });
-        if (paso != db::Paso::Hecho) escritos.clear();
-    }
+    // 5. Only the rows of the files written become processed.
     marcarProcesados(escritos);
     if (!db::AccionDetenida()) avisarPendientes(plan);
 }

@@ -8,7 +8,6 @@
 #include <QFile>
 #include <QRandomGenerator>
 
-#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <dirent.h>
@@ -138,13 +137,16 @@ bool lockWholeFile(int fd, short type) {
     return ::fcntl(fd, F_OFD_SETLK, &l) == 0;
 }
 
-// Whether `entry` is a temporary of a save: `prefix` then exactly the digits.
+// Whether `entry` is a temporary of a save: `prefix` then exactly the digits
+// (lower-case hexadecimal, as they are made).
 bool isTemporary(const char* entry, const QByteArray& prefix) {
     if (std::strncmp(entry, prefix.constData(), size_t(prefix.size())) != 0) return false;
     const char* digits = entry + prefix.size();
     int n = 0;
-    for (; digits[n]; ++n)
-        if (n >= kTemporaryDigits || !std::isxdigit(static_cast<unsigned char>(digits[n]))) return false;
+    for (; digits[n]; ++n) {
+        const char c = digits[n];
+        if (n >= kTemporaryDigits || !((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+    }
     return n == kTemporaryDigits;
 }
 
@@ -170,11 +172,11 @@ void removeLeftoverTemporaries(const QByteArray& folder, const QByteArray& prefi
     ::closedir(dir);
 }
 
-// A new temporary file `folder`/`prefix` + random digits (from the system's
-// source, so that processes forked from one program draw different names),
-// for this save only,
-// write-locked for as long as it stays open. Created with the mode a new file
-// gets (0666 less the umask). -1 with errno on failure.
+// A new temporary file `folder`/`prefix` + random digits, for this save
+// only, write-locked for as long as it stays open. The digits come from the
+// system's source, so that processes forked from one program draw different
+// names. Created with the mode a new file gets (0666 less the umask). -1
+// with errno on failure.
 int createTemporary(const QByteArray& folder, const QByteArray& prefix, QByteArray& name) {
     for (int attempt = 0; attempt < 100; ++attempt) {
         name = folder + '/' + prefix +
@@ -206,7 +208,7 @@ int createTemporary(const QByteArray& folder, const QByteArray& prefix, QByteArr
 // Every step is checked: the bytes are written unbuffered, so that a full
 // disk or a size limit is seen at the write that fails, and synced before
 // the rename. On any failure the temporary file goes and the old file stays.
-void SaveFileAtomic(const QString& path, const QByteArray& bytes, FolderSync folderSync) {
+void SaveFileAtomic(const QString& path, const QByteArray& bytes) {
     QFileInfo fi(ResolvePathNoCase(path));
     if (fi.isSymLink()) fi.setFile(fi.symLinkTarget());  // the file a link names is the one replaced
     if (!fi.absoluteDir().exists()) Raise(errPathNotFound, {}, path);
@@ -244,13 +246,7 @@ void SaveFileAtomic(const QString& path, const QByteArray& bytes, FolderSync fol
     // From here the file is in place; a failure means it may not survive a
     // power cut, and is told as such.
     if (closed != 0 && closed != EINTR) raiseFileError(closed, path);
-    if (folderSync == FolderSync::Now) {
-        if (const int err = syncFolder(folder)) raiseFileError(err, path);
-    }
-}
-
-void SyncFolder(const QString& folder) {
-    if (const int err = syncFolder(QFile::encodeName(QDir(NormalizePath(folder)).absolutePath()))) raiseFileError(err, folder);
+    if (const int err = syncFolder(folder)) raiseFileError(err, path);
 }
 
 void SetSyncHookForTests(std::function<int(const QString& path, bool folder)> hook) { syncHook() = std::move(hook); }

@@ -34,27 +34,17 @@ QString ResolvePathNoCase(const QString& path);
 // would let it be replaced), 61 (disk full) or 75 (other failures of the
 // disk), whose source is `path` and whose description gives the cause. A
 // failure to sync the folder raises the same way, the new file already in
-// place.
+// place (a file system that cannot sync a folder is no failure).
 //
 // The temporary file is "." + the file's name + ".guardando." + 16
 // hexadecimal digits, locked while it is written. One left behind by a save
 // that never ended (the program killed, a power cut) is removed by the next
 // save of the same file; one another running save is still writing is not.
-//
-// FolderSync::ByCaller leaves the folder sync to the caller (SyncFolder),
-// for a caller that saves many files of one folder and relies on them only
-// once they are all saved.
-enum class FolderSync { Now, ByCaller };
-void SaveFileAtomic(const QString& path, const QByteArray& bytes, FolderSync folderSync = FolderSync::Now);
+void SaveFileAtomic(const QString& path, const QByteArray& bytes);
 
-// Syncs the folder's entries to the disk (after renames into it). A file
-// system that cannot sync a folder counts as synced. Raises as
-// SaveFileAtomic does, the source being `folder`.
-void SyncFolder(const QString& folder);
-
-// Tests: hook(path, folder) runs before each sync of a save or of SyncFolder
-// (folder: a folder's sync, else a temporary file's); a result other than 0
-// is taken as the sync's failure with that errno. An empty hook removes it.
+// Tests: hook(path, folder) runs before each sync of a save (folder: the
+// folder's sync, else the temporary file's); a result other than 0 is taken
+// as the sync's failure with that errno. An empty hook removes it.
 void SetSyncHookForTests(std::function<int(const QString& path, bool folder)> hook);
 
 // The program folder, always ending in "/": the folder set by

@@ -292,11 +292,11 @@ INSTANTIATE_TEST_SUITE_P(Momentos, MarcadoConFalla,
                                            CasoMarcado{"BloqueoAlComenzar", "", 3, false}),
                          [](const ::testing::TestParamInfo<CasoMarcado>& i) { return std::string(i.param.nombre); });
 
-// The zone files' new names are on the disk before any code is marked: the
-// scanner folder is synced after the last rename and before the marking. A
-// folder that cannot be synced leaves every code pending (the files stay in
-// place; the next run writes them again) and is put to the operator: Retry
-// syncs again.
+// A zone file's new name is on the disk before any code is marked: the
+// scanner folder is synced after each file's rename, all before the marking.
+// A folder that cannot be synced leaves the codes of that file pending (the
+// file in place; the next run writes it again), put to the operator as any
+// file that cannot be written is.
 class CarpetaSincronizada : public TransmisionesTest {
 protected:
     void TearDown() override {
@@ -308,8 +308,8 @@ protected:
         QStringList archivos;  // in the folder then
         QString pendientes;    // codes not yet marked then
     };
-    // Every sync of a folder, and the errno each one fails with (0 when the
-    // list runs out).
+    // Records every sync of a folder; the n-th fails with the n-th errno of
+    // `fallas` (0 or none: it goes through).
     void vigilar(std::vector<int> fallas = {}) {
         sincronizaciones_.clear();
         rt::SetSyncHookForTests([this, fallas = std::move(fallas)](const QString& ruta, bool carpeta) {
@@ -321,46 +321,49 @@ protected:
     std::vector<Sincronizacion> sincronizaciones_;
 };
 
-TEST_F(CarpetaSincronizada, DespuesDeLosArchivosYAntesDeMarcar) {
+TEST_F(CarpetaSincronizada, DespuesDeCadaArchivoYAntesDeMarcar) {
+    pendiente("Este", "R3", "2024-03-04 10:00:00");
     pendiente("Norte", "R1", "2024-03-04 10:00:00");
     pendiente("Sur", "R2", "2024-03-04 10:00:00");
-    pendiente("Este", "R3", "2024-03-04 10:00:00");
     vigilar();
     GeneraTxt_TransmisionesCodigos();
     EXPECT_TRUE(op_.boxes.empty());
     EXPECT_EQ(pendientes(), QStringLiteral("0"));
-    ASSERT_FALSE(sincronizaciones_.empty());
-    const Sincronizacion& ultima = sincronizaciones_.back();
-    EXPECT_EQ(ultima.carpeta, QDir::cleanPath(carpeta_));
-    EXPECT_EQ(ultima.archivos, (QStringList{"Este.txt", "Norte.txt", "Sur.txt"}));
-    EXPECT_EQ(ultima.pendientes, QStringLiteral("3"));
+    const QStringList zonas{"Este.txt", "Norte.txt", "Sur.txt"};
+    ASSERT_EQ(sincronizaciones_.size(), 3u);
+    for (size_t i = 0; i < sincronizaciones_.size(); ++i) {
+        EXPECT_EQ(sincronizaciones_[i].carpeta, QDir::cleanPath(carpeta_));
+        EXPECT_EQ(sincronizaciones_[i].archivos, zonas.mid(0, qsizetype(i) + 1));
+        EXPECT_EQ(sincronizaciones_[i].pendientes, QStringLiteral("3"));
+    }
 }
 
-TEST_F(CarpetaSincronizada, QueNoSePuedeSincronizarDejaTodoPendiente) {
+TEST_F(CarpetaSincronizada, QueNoSePuedeSincronizarDejaPendientesLosCodigosDelArchivo) {
     escribir(QStringLiteral("Norte.txt"), "VIEJO,01/01/2024\r\n");
     pendiente("Norte", "R1", "2024-03-04 10:00:00");
     pendiente("Sur", "R2", "2024-03-04 10:00:00");
     vigilar({EIO, EIO});
-    op_.defaultBoxAnswer = ui::vbCancel;
+    op_.defaultBoxAnswer = ui::vbIgnore;
     GeneraTxt_TransmisionesCodigos();
-    ASSERT_EQ(op_.boxes.size(), 1u);
+    ASSERT_EQ(op_.boxes.size(), 1u);  // the second zone fails the same way
     const ui::AskedBox& b = op_.boxes[0];
-    EXPECT_TRUE(b.prompt.contains(QStringLiteral("No se pudo asegurar en el disco la carpeta ") + carpeta_ +
-                                  QStringLiteral("/: Error de acceso")))
+    EXPECT_TRUE(b.prompt.contains(QStringLiteral("No se pudo escribir el archivo Norte.txt en la carpeta ") + carpeta_ +
+                                  QStringLiteral("/: Error de acceso a la ruta o el archivo (error de lectura o "
+                                                 "escritura del disco)")))
         << b.prompt.toStdString();
-    EXPECT_TRUE(b.prompt.contains(QStringLiteral("Rutina: GeneraTxt_TransmisionesCodigos")));
-    EXPECT_EQ(b.style, ui::vbCritical + ui::vbRetryCancel);
+    EXPECT_EQ(b.style, ui::vbCritical + ui::vbAbortRetryIgnore);
     EXPECT_EQ(pendientes(), QStringLiteral("2"));
+    EXPECT_EQ(archivos(), (QStringList{"Norte.txt", "Sur.txt"}));
     EXPECT_EQ(leer("Norte.txt"), QByteArray("R1,04/03/2024\r\n"));
 
-    // Retry: the second sync fails too, the third goes through.
+    // Retry writes the file again; this time the folder is synced.
     op_.boxes.clear();
-    op_.boxAnswers = {ui::vbRetry, ui::vbRetry};
-    vigilar({EIO, EIO});
+    op_.boxAnswers = {ui::vbRetry};
+    vigilar({EIO});
     GeneraTxt_TransmisionesCodigos();
-    EXPECT_EQ(op_.boxes.size(), 2u);
+    EXPECT_EQ(op_.boxes.size(), 1u);
     EXPECT_EQ(pendientes(), QStringLiteral("0"));
-    EXPECT_EQ(sincronizaciones_.back().pendientes, QStringLiteral("2"));
+    EXPECT_EQ(sincronizaciones_.size(), 3u);
     EXPECT_EQ(archivos(), (QStringList{"Norte.txt", "Sur.txt"}));
     EXPECT_EQ(leer("Norte.txt"), QByteArray("R1,04/03/2024\r\n"));
     EXPECT_EQ(leer("Sur.txt"), QByteArray("R2,04/03/2024\r\n"));

@@ -309,8 +309,7 @@ TEST(SaveFileAtomic, ElTemporalDeUnGuardadoQueNoTerminoSeBorraYElDeUnoEnCursoNo)
 // Once the file has its new name the folder is synced, so that a power cut
 // keeps the name too. A file system that cannot sync a folder (EINVAL) is
 // no failure; any other failure is, told like the save's other failures,
-// with the file already in place. FolderSync::ByCaller leaves the sync to
-// SyncFolder.
+// with the file already in place.
 struct CasoCarpeta {
     const char* nombre;
     int falla;    // errno of the folder's sync; 0: none
@@ -342,20 +341,6 @@ TEST_P(SaveFileAtomicCarpeta, SeSincronizaDespuesDelRenombre) {
     EXPECT_EQ(sincronizadas, QStringList{dir.path() + "=nuevo"});
     EXPECT_EQ(readBytes(ruta), QByteArray("nuevo"));
     EXPECT_EQ(entradas(dir.path()), QStringList{"Norte.txt"});
-
-    sincronizadas.clear();
-    rt::SaveFileAtomic(ruta, "otro", rt::FolderSync::ByCaller);
-    EXPECT_EQ(readBytes(ruta), QByteArray("otro"));
-    EXPECT_TRUE(sincronizadas.isEmpty());
-    try {
-        rt::SyncFolder(dir.path() + QLatin1Char('/'));
-        EXPECT_EQ(caso.numero, 0);
-    } catch (const rt::RuntimeError& e) {
-        EXPECT_EQ(e.Number, caso.numero);
-        EXPECT_EQ(e.Source, dir.path() + QLatin1Char('/'));
-        EXPECT_TRUE(e.Description.contains(caso.causa)) << e.Description.toStdString();
-    }
-    EXPECT_EQ(sincronizadas, QStringList{dir.path() + "=otro"});
 }
 
 INSTANTIATE_TEST_SUITE_P(
