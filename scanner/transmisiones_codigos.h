@@ -3,13 +3,16 @@
 // code's date as dd/mm/yyyy, in the ANSI code page with CR LF line ends.
 //
 // A file is written under a temporary name in the folder and renamed once it
-// is complete on the disk; only then are its rows marked processed, by key,
-// all in one transaction at the end of the run. A file that cannot be written
-// (a full disk, say) leaves the old file as it was and its rows pending; the
-// operator is asked once per cause, and the next run writes them. Zones whose
-// file names coincide (also in letter case alone) share one file. Rows that
-// cannot go into a file (no zone, a zone that gives no usable file name, no
-// date) stay pending and are reported once per run.
+// is complete on the disk, and the folder is synced after the rename (so that
+// after a power cut the folder cannot show the old file of codes already
+// marked); only then are its rows marked processed, by key, all in one
+// transaction at the end of the run. A file that cannot be written (a full
+// disk, say) leaves the old file as it was and its rows pending, and so does
+// a folder that cannot be synced, the new file in place; the operator is
+// asked once per cause, and the next run writes them. Zones whose file names
+// coincide (also in letter case alone) share one file. Rows that cannot go
+// into a file (no zone, a zone that gives no usable file name, no date) stay
+// pending and are reported once per run.
 #pragma once
 
 #include <QDate>

@@ -10,6 +10,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -98,15 +99,108 @@ namespace {
     Raise(number, description, path);
 }
 
-// A new file beside `target`, for this process only: "." + its name + a
-// random suffix. Created with the mode a new file gets (0666 less the umask).
-int createTemporary(const QFileInfo& target, QByteArray& name) {
-    for (int attempt = 0;; ++attempt) {
-        name = QFile::encodeName(target.absolutePath() + QStringLiteral("/.") + target.fileName() + QLatin1Char('.') +
-                                 QString::number(QRandomGenerator::global()->generate(), 36));
-        const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0 || errno != EEXIST || attempt >= 100) return fd;
+// The temporary files of a save are named "." + the file's name + this
+// marker + 16 hexadecimal digits, so that no file of the user's is ever
+// taken for one.
+constexpr char kTemporaryMarker[] = ".guardando.";
+constexpr int kTemporaryDigits = 16;
+
+std::function<int(const QString&, bool)>& syncHook() {
+    static std::function<int(const QString&, bool)> hook;
+    return hook;
+}
+
+// Syncs an open file or folder: 0, or the errno of the failure. A file
+// system that cannot sync (EINVAL) counts as synced.
+int syncDescriptor(int fd, const QByteArray& path, bool folder) {
+    int err = 0;
+    if (syncHook()) err = syncHook()(QFile::decodeName(path), folder);
+    if (err == 0 && ::fsync(fd) != 0) err = errno;
+    return err == EINVAL ? 0 : err;
+}
+
+// Syncs a folder's entries (the names renamed into it): 0 or an errno.
+int syncFolder(const QByteArray& folder) {
+    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return errno;
+    const int err = syncDescriptor(fd, folder, true);
+    ::close(fd);
+    return err;
+}
+
+// Takes a lock on the whole file, held by this open file (not by the
+// process, so closing another descriptor of the same file never drops it).
+bool lockWholeFile(int fd, short type) {
+    struct flock l {};
+    l.l_type = type;
+    l.l_whence = SEEK_SET;
+    return ::fcntl(fd, F_OFD_SETLK, &l) == 0;
+}
+
+// Whether `entry` is a temporary of a save: `prefix` then exactly the digits
+// (lower-case hexadecimal, as they are made).
+bool isTemporary(const char* entry, const QByteArray& prefix) {
+    if (std::strncmp(entry, prefix.constData(), size_t(prefix.size())) != 0) return false;
+    const char* digits = entry + prefix.size();
+    int n = 0;
+    for (; digits[n]; ++n) {
+        const char c = digits[n];
+        if (n >= kTemporaryDigits || !((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
     }
+    return n == kTemporaryDigits;
+}
+
+// Removes the temporaries of earlier saves of the same file that their
+// writer left behind (the program was killed, the power failed). A save
+// holds a write lock on its temporary until the temporary has taken the
+// file's name; a temporary whose lock can be taken has no writer any more.
+// The lock is held while the file is removed, so a save that has just made
+// the file cannot lock it and starts over with another name. Anything that
+// fails here is left as it is: the save itself goes on.
+void removeLeftoverTemporaries(const QByteArray& folder, const QByteArray& prefix) {
+    DIR* dir = ::opendir(folder.constData());
+    if (!dir) return;
+    const int dfd = ::dirfd(dir);
+    while (const dirent* e = ::readdir(dir)) {
+        if (!isTemporary(e->d_name, prefix)) continue;
+        const int fd = ::openat(dfd, e->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (fd < 0) continue;
+        struct stat st {};
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && lockWholeFile(fd, F_RDLCK)) ::unlinkat(dfd, e->d_name, 0);
+        ::close(fd);
+    }
+    ::closedir(dir);
+}
+
+// A new temporary file `folder`/`prefix` + random digits, for this save
+// only, write-locked for as long as it stays open. The digits come from the
+// system's source, so that processes forked from one program draw different
+// names. Created with the mode a new file gets (0666 less the umask). -1
+// with errno on failure.
+int createTemporary(const QByteArray& folder, const QByteArray& prefix, QByteArray& name) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        name = folder + '/' + prefix +
+               QByteArray::number(QRandomGenerator::system()->generate64(), 16).rightJustified(kTemporaryDigits, '0');
+        const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0) {
+            if (errno == EEXIST) continue;
+            return -1;
+        }
+        if (lockWholeFile(fd, F_WRLCK)) {
+            // Another save's cleanup may have removed it before the lock was
+            // taken: then it is made again under another name.
+            struct stat st {};
+            if (::fstat(fd, &st) != 0 || st.st_nlink > 0) return fd;
+        } else if (errno != EAGAIN && errno != EACCES) {
+            // A file system without locks: the file goes unlocked, and no
+            // cleanup removes it since none can lock it either.
+            return fd;
+        }
+        // Otherwise another save's cleanup holds it and removes it.
+        ::close(fd);
+    }
+    errno = EEXIST;
+    return -1;
 }
 
 }  // namespace
@@ -122,29 +216,42 @@ void SaveFileAtomic(const QString& path, const QByteArray& bytes) {
     if (!fi.absoluteDir().exists()) Raise(errPathNotFound, {}, path);
     if (fi.isDir()) Raise(errPathFileAccess, {}, path);
     const QByteArray target = QFile::encodeName(fi.absoluteFilePath());
+    const QByteArray folder = QFile::encodeName(fi.absolutePath());
+    // A file its user may not write is not replaced, though the folder would
+    // let the rename replace it.
+    struct stat old {};
+    const bool exists = ::stat(target.constData(), &old) == 0;
+    if (exists && ::faccessat(AT_FDCWD, target.constData(), W_OK, AT_EACCESS) != 0) raiseFileError(errno, path);
+    const QByteArray prefix = '.' + QFile::encodeName(fi.fileName()) + kTemporaryMarker;
+    removeLeftoverTemporaries(folder, prefix);
     QByteArray temporary;
-    int fd = createTemporary(fi, temporary);
+    int fd = createTemporary(folder, prefix, temporary);
     if (fd < 0) raiseFileError(errno, path);
+    // Removed while still locked, so no other save's cleanup takes it first.
     auto fail = [&](int err) {
-        if (fd >= 0) ::close(fd);
         ::unlink(temporary.constData());
+        ::close(fd);
         raiseFileError(err, path);
     };
     // The file keeps its permissions.
-    struct stat old {};
-    if (::stat(target.constData(), &old) == 0 && ::fchmod(fd, old.st_mode & 07777) != 0) fail(errno);
+    if (exists && ::fchmod(fd, old.st_mode & 07777) != 0) fail(errno);
     for (qsizetype done = 0; done < bytes.size();) {
         const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) fail(n < 0 ? errno : ENOSPC);
         done += qsizetype(n);
     }
-    if (::fsync(fd) != 0 && errno != EINVAL) fail(errno);  // EINVAL: a file system that cannot sync
-    const int closed = ::close(fd);
-    fd = -1;
-    if (closed != 0) fail(errno);
+    if (const int err = syncDescriptor(fd, temporary, false)) fail(err);
+    // The lock is held until the temporary has the file's name.
     if (::rename(temporary.constData(), target.constData()) != 0) fail(errno);
+    const int closed = ::close(fd) == 0 ? 0 : errno;
+    // From here the file is in place; a failure means it may not survive a
+    // power cut, and is told as such.
+    if (closed != 0 && closed != EINTR) raiseFileError(closed, path);
+    if (const int err = syncFolder(folder)) raiseFileError(err, path);
 }
+
+void SetSyncHookForTests(std::function<int(const QString& path, bool folder)> hook) { syncHook() = std::move(hook); }
 
 namespace {
 QString& folderOverride() {

@@ -6,6 +6,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
+
 namespace rt {
 
 // Reads "\" as a folder separator ("C:\Suite\x.ini" -> "C:/Suite/x.ini") and
@@ -25,15 +27,29 @@ QString ResolvePathNoCase(const QString& path);
 
 // Replaces the whole file at once: the bytes go to a temporary file in the
 // same folder, which takes the file's name only once every byte of it is on
-// the disk. A failure (a full disk included) leaves the old file as it was
+// the disk; then the folder is synced, so that the new name too survives a
+// power cut. A failure (a full disk included) leaves the old file as it was
 // and no temporary file, and raises RuntimeError 76 (folder missing), 70 (no
-// permission), 61 (disk full) or 75 (other failures of the disk), whose
-// source is `path` and whose description gives the cause.
+// permission: a file its user may not write included, though the folder
+// would let it be replaced), 61 (disk full) or 75 (other failures of the
+// disk), whose source is `path` and whose description gives the cause. A
+// failure to sync the folder raises the same way, the new file already in
+// place (a file system that cannot sync a folder is no failure).
+//
+// The temporary file is "." + the file's name + ".guardando." + 16
+// hexadecimal digits, locked while it is written. One left behind by a save
+// that never ended (the program killed, a power cut) is removed by the next
+// save of the same file; one another running save is still writing is not.
 void SaveFileAtomic(const QString& path, const QByteArray& bytes);
 
 // Raises the RuntimeError of a file operation the system refused with errno
 // `err`, numbered and described as SaveFileAtomic's failures are.
 [[noreturn]] void RaiseFileError(int err, const QString& path);
+
+// Tests: hook(path, folder) runs before each sync of a save (folder: the
+// folder's sync, else the temporary file's); a result other than 0 is taken
+// as the sync's failure with that errno. An empty hook removes it.
+void SetSyncHookForTests(std::function<int(const QString& path, bool folder)> hook);
 
 // The program folder, always ending in "/": the folder set by
 // SetProgramFolder, else the folder named by the environment variable

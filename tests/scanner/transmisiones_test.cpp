@@ -1,5 +1,6 @@
 #include "db/falla_base.h"
 #include "platform/runtime/ansi.h"
+#include "platform/runtime/files.h"
 #include "scanner/transmisiones_codigos.h"
 #include "scanner_fixture.h"
 #include "tests/support/disco_lleno.h"
@@ -7,6 +8,7 @@
 #include "tests/support/sqlite_handle.h"
 
 #include <QSet>
+#include <cerrno>
 #include <optional>
 
 namespace {
@@ -289,6 +291,83 @@ INSTANTIATE_TEST_SUITE_P(Momentos, MarcadoConFalla,
                                            CasoMarcado{"FallaEnElCommit", "commit", 3, true},
                                            CasoMarcado{"BloqueoAlComenzar", "", 3, false}),
                          [](const ::testing::TestParamInfo<CasoMarcado>& i) { return std::string(i.param.nombre); });
+
+// A zone file's new name is on the disk before any code is marked: the
+// scanner folder is synced after each file's rename, all before the marking.
+// A folder that cannot be synced leaves the codes of that file pending (the
+// file in place; the next run writes it again), put to the operator as any
+// file that cannot be written is.
+class CarpetaSincronizada : public TransmisionesTest {
+protected:
+    void TearDown() override {
+        rt::SetSyncHookForTests({});
+        TransmisionesTest::TearDown();
+    }
+    struct Sincronizacion {
+        QString carpeta;
+        QStringList archivos;  // in the folder then
+        QString pendientes;    // codes not yet marked then
+    };
+    // Records every sync of a folder; the n-th fails with the n-th errno of
+    // `fallas` (0 or none: it goes through).
+    void vigilar(std::vector<int> fallas = {}) {
+        sincronizaciones_.clear();
+        rt::SetSyncHookForTests([this, fallas = std::move(fallas)](const QString& ruta, bool carpeta) {
+            if (!carpeta) return 0;
+            sincronizaciones_.push_back({QDir::cleanPath(ruta), archivos(), pendientes()});
+            return sincronizaciones_.size() <= fallas.size() ? fallas[sincronizaciones_.size() - 1] : 0;
+        });
+    }
+    std::vector<Sincronizacion> sincronizaciones_;
+};
+
+TEST_F(CarpetaSincronizada, DespuesDeCadaArchivoYAntesDeMarcar) {
+    pendiente("Este", "R3", "2024-03-04 10:00:00");
+    pendiente("Norte", "R1", "2024-03-04 10:00:00");
+    pendiente("Sur", "R2", "2024-03-04 10:00:00");
+    vigilar();
+    GeneraTxt_TransmisionesCodigos();
+    EXPECT_TRUE(op_.boxes.empty());
+    EXPECT_EQ(pendientes(), QStringLiteral("0"));
+    const QStringList zonas{"Este.txt", "Norte.txt", "Sur.txt"};
+    ASSERT_EQ(sincronizaciones_.size(), 3u);
+    for (size_t i = 0; i < sincronizaciones_.size(); ++i) {
+        EXPECT_EQ(sincronizaciones_[i].carpeta, QDir::cleanPath(carpeta_));
+        EXPECT_EQ(sincronizaciones_[i].archivos, zonas.mid(0, qsizetype(i) + 1));
+        EXPECT_EQ(sincronizaciones_[i].pendientes, QStringLiteral("3"));
+    }
+}
+
+TEST_F(CarpetaSincronizada, QueNoSePuedeSincronizarDejaPendientesLosCodigosDelArchivo) {
+    escribir(QStringLiteral("Norte.txt"), "VIEJO,01/01/2024\r\n");
+    pendiente("Norte", "R1", "2024-03-04 10:00:00");
+    pendiente("Sur", "R2", "2024-03-04 10:00:00");
+    vigilar({EIO, EIO});
+    op_.defaultBoxAnswer = ui::vbIgnore;
+    GeneraTxt_TransmisionesCodigos();
+    ASSERT_EQ(op_.boxes.size(), 1u);  // the second zone fails the same way
+    const ui::AskedBox& b = op_.boxes[0];
+    EXPECT_TRUE(b.prompt.contains(QStringLiteral("No se pudo escribir el archivo Norte.txt en la carpeta ") + carpeta_ +
+                                  QStringLiteral("/: Error de acceso a la ruta o el archivo (error de lectura o "
+                                                 "escritura del disco)")))
+        << b.prompt.toStdString();
+    EXPECT_EQ(b.style, ui::vbCritical + ui::vbAbortRetryIgnore);
+    EXPECT_EQ(pendientes(), QStringLiteral("2"));
+    EXPECT_EQ(archivos(), (QStringList{"Norte.txt", "Sur.txt"}));
+    EXPECT_EQ(leer("Norte.txt"), QByteArray("R1,04/03/2024\r\n"));
+
+    // Retry writes the file again; this time the folder is synced.
+    op_.boxes.clear();
+    op_.boxAnswers = {ui::vbRetry};
+    vigilar({EIO});
+    GeneraTxt_TransmisionesCodigos();
+    EXPECT_EQ(op_.boxes.size(), 1u);
+    EXPECT_EQ(pendientes(), QStringLiteral("0"));
+    EXPECT_EQ(sincronizaciones_.size(), 3u);
+    EXPECT_EQ(archivos(), (QStringList{"Norte.txt", "Sur.txt"}));
+    EXPECT_EQ(leer("Norte.txt"), QByteArray("R1,04/03/2024\r\n"));
+    EXPECT_EQ(leer("Sur.txt"), QByteArray("R2,04/03/2024\r\n"));
+}
 
 TEST_F(TransmisionesTest, ZonasSinNombreUsableSinZonaOSinFechaQuedanPendientes) {
     pendiente("../../fuera", "R1", "2024-03-04 10:00:00");

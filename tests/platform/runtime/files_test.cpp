@@ -8,7 +8,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <csignal>
 #include <optional>
+#include <utility>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -101,11 +103,12 @@ TEST(SaveFileAtomic, FailureLeavesTheOldFile) {
 
 // A folder that does not take the file: a disk with fewer bytes free than
 // the file has (the bytes fit in a file object's buffer, so a write that only
-// fails when the buffer is flushed at the end must still be seen), or a
-// folder the user may not write. The old file keeps its bytes, the error
+// fails when the buffer is flushed at the end must still be seen), a folder
+// the user may not write, or a file the user may not write in a folder he
+// may (the rename alone would replace it). The old file keeps its bytes, the error
 // names the file and gives the cause, no temporary file is left, and once
 // the folder takes files again the same call writes the whole file.
-enum class Disco { LimiteDeTamano, Lleno, SoloLectura };
+enum class Disco { LimiteDeTamano, Lleno, SoloLectura, ArchivoSoloLectura };
 struct CasoDisco {
     const char* nombre;
     Disco disco;
@@ -164,8 +167,14 @@ TEST_P(SaveFileAtomicSinLugar, DejaElArchivoAnteriorYDaLaCausa) {
         });
         break;
     case Disco::SoloLectura:
+    case Disco::ArchivoSoloLectura:
         // Root writes anywhere: the child acts as the user "nobody".
-        ASSERT_EQ(::chmod(QFile::encodeName(tmp.path()).constData(), 0555), 0);
+        if (caso.disco == Disco::SoloLectura) {
+            ASSERT_EQ(::chmod(QFile::encodeName(tmp.path()).constData(), 0555), 0);
+        } else {
+            ASSERT_EQ(::chmod(QFile::encodeName(tmp.path()).constData(), 0777), 0);
+            ASSERT_EQ(::chmod(QFile::encodeName(ruta).constData(), 0444), 0);
+        }
         resultado = enOtroProceso([&] {
             if (::geteuid() == 0 && (::setegid(65534) != 0 || ::seteuid(65534) != 0)) return QByteArray("<seteuid>");
             return guardar(ruta, nuevo);
@@ -197,8 +206,148 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoDisco{"LimiteDeTamanoArchivoNuevo", Disco::LimiteDeTamano, false, rt::errDiskFull, "Disco lleno"},
                       CasoDisco{"DiscoLleno", Disco::Lleno, true, rt::errDiskFull, "Disco lleno"},
                       CasoDisco{"DiscoLlenoArchivoNuevo", Disco::Lleno, false, rt::errDiskFull, "Disco lleno"},
-                      CasoDisco{"CarpetaSoloLectura", Disco::SoloLectura, true, rt::errPermissionDenied, "Permiso denegado"}),
+                      CasoDisco{"CarpetaSoloLectura", Disco::SoloLectura, true, rt::errPermissionDenied, "Permiso denegado"},
+                      CasoDisco{"ArchivoSoloLectura", Disco::ArchivoSoloLectura, true, rt::errPermissionDenied,
+                                "Permiso denegado"}),
     [](const ::testing::TestParamInfo<CasoDisco>& i) { return std::string(i.param.nombre); });
+
+// A save run in a child process and held between the write of its
+// temporary file and the rename, as a running program may be at any moment.
+class GuardadoEnCurso {
+public:
+    GuardadoEnCurso(const QString& ruta, const QByteArray& bytes) {
+        if (::pipe(listo_) != 0 || ::pipe(seguir_) != 0) return;
+        hijo_ = ::fork();
+        if (hijo_ == 0) {
+            ::close(listo_[0]);
+            ::close(seguir_[1]);
+            rt::SetSyncHookForTests([this](const QString&, bool carpeta) {
+                char c = 1;
+                if (!carpeta && (::write(listo_[1], &c, 1) != 1 || ::read(seguir_[0], &c, 1) != 1)) ::_exit(3);
+                return 0;
+            });
+            ::_exit(guardar(ruta, bytes) == "ok" ? 0 : 1);
+        }
+        ::close(listo_[1]);
+        ::close(seguir_[0]);
+        char c = 0;
+        enEspera_ = hijo_ > 0 && ::read(listo_[0], &c, 1) == 1;
+    }
+    ~GuardadoEnCurso() { Terminar(); }
+    bool EnEspera() const { return enEspera_; }
+    // Lets the save go on; its exit code (0: saved).
+    int Terminar() {
+        if (hijo_ <= 0) return -1;
+        char c = 1;
+        (void)!::write(seguir_[1], &c, 1);
+        ::close(seguir_[1]);
+        ::close(listo_[0]);
+        int estado = 0;
+        const pid_t h = std::exchange(hijo_, 0);
+        return ::waitpid(h, &estado, 0) == h && WIFEXITED(estado) ? WEXITSTATUS(estado) : -1;
+    }
+
+private:
+    int listo_[2] = {-1, -1}, seguir_[2] = {-1, -1};
+    pid_t hijo_ = 0;
+    bool enEspera_ = false;
+};
+
+QStringList entradas(const QString& carpeta) {
+    return QDir(carpeta).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+}
+
+// The hidden files of the folder other than `conocidos`.
+QStringList otras(const QString& carpeta, const QStringList& conocidos) {
+    QStringList quedan = entradas(carpeta);
+    for (const QString& c : conocidos) quedan.removeOne(c);
+    return quedan;
+}
+
+// A save that never ended (its program killed between the write of the
+// temporary file and the rename) leaves the temporary; the next save of the
+// same file removes it, but not the temporary of a save another running
+// program is still making (neither save removes the other's), nor files that
+// only look alike. That running save then ends well too.
+TEST(SaveFileAtomic, ElTemporalDeUnGuardadoQueNoTerminoSeBorraYElDeUnoEnCursoNo) {
+    QTemporaryDir dir;
+    const QString ruta = dir.filePath(QStringLiteral("Zona12.txt"));
+    touch(ruta, "viejo");
+    const QStringList ajenos{".Otra.txt.guardando.0123456789abcdef", ".Zona12.txt.bak", ".Zona12.txt.guardando.x",
+                             "Zona12.txt", "Zona12.txt.guardando.0123456789abcdef"};
+    for (const QString& a : ajenos) touch(dir.filePath(a), "ajeno");
+
+    GuardadoEnCurso enCurso(ruta, "del que sigue");
+    ASSERT_TRUE(enCurso.EnEspera());
+    const QStringList suyo = otras(dir.path(), ajenos);
+    ASSERT_EQ(suyo.size(), 1) << suyo.join(' ').toStdString();
+
+    const support::SalidaDelHijo muerto = support::EnOtroProceso([&] {
+        rt::SetSyncHookForTests([](const QString&, bool carpeta) {
+            if (!carpeta) ::raise(SIGKILL);
+            return 0;
+        });
+        return std::pair<int, QByteArray>(0, guardar(ruta, "del que murió"));
+    });
+    ASSERT_EQ(muerto.senal, SIGKILL) << muerto.texto.toStdString();
+    const QStringList dejado = otras(dir.path(), ajenos + suyo);
+    ASSERT_EQ(dejado.size(), 1) << entradas(dir.path()).join(' ').toStdString();
+
+    rt::SaveFileAtomic(ruta, "nuevo");
+    EXPECT_EQ(readBytes(ruta), QByteArray("nuevo"));
+    EXPECT_EQ(otras(dir.path(), ajenos), suyo);
+
+    EXPECT_EQ(enCurso.Terminar(), 0);
+    EXPECT_EQ(readBytes(ruta), QByteArray("del que sigue"));
+    EXPECT_EQ(otras(dir.path(), ajenos), QStringList{});
+    for (const QString& a : ajenos) {
+        if (a == QLatin1String("Zona12.txt")) continue;
+        EXPECT_EQ(readBytes(dir.filePath(a)), QByteArray("ajeno")) << a.toStdString();
+    }
+}
+
+// Once the file has its new name the folder is synced, so that a power cut
+// keeps the name too. A file system that cannot sync a folder (EINVAL) is
+// no failure; any other failure is, told like the save's other failures,
+// with the file already in place.
+struct CasoCarpeta {
+    const char* nombre;
+    int falla;    // errno of the folder's sync; 0: none
+    long numero;  // 0: saved
+    const char* causa;
+};
+
+class SaveFileAtomicCarpeta : public ::testing::TestWithParam<CasoCarpeta> {
+protected:
+    void TearDown() override { rt::SetSyncHookForTests({}); }
+};
+
+TEST_P(SaveFileAtomicCarpeta, SeSincronizaDespuesDelRenombre) {
+    const CasoCarpeta& caso = GetParam();
+    QTemporaryDir dir;
+    const QString ruta = dir.filePath(QStringLiteral("Norte.txt"));
+    touch(ruta, "viejo");
+    QStringList sincronizadas;  // each folder synced, with the file's bytes then
+    rt::SetSyncHookForTests([&](const QString& p, bool carpeta) {
+        if (!carpeta) return 0;
+        sincronizadas << p + QLatin1Char('=') + QString::fromLatin1(readBytes(ruta));
+        return caso.falla;
+    });
+    const QByteArray esperado = caso.numero == 0 ? QByteArray("ok")
+                                                 : QByteArray::number(qlonglong(caso.numero)) + '|' + ruta.toUtf8() + '|';
+    const QByteArray resultado = guardar(ruta, "nuevo");
+    EXPECT_TRUE(resultado.startsWith(esperado)) << resultado.toStdString();
+    EXPECT_TRUE(resultado.endsWith(caso.causa)) << resultado.toStdString();
+    EXPECT_EQ(sincronizadas, QStringList{dir.path() + "=nuevo"});
+    EXPECT_EQ(readBytes(ruta), QByteArray("nuevo"));
+    EXPECT_EQ(entradas(dir.path()), QStringList{"Norte.txt"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fallas, SaveFileAtomicCarpeta,
+    ::testing::Values(CasoCarpeta{"Sincronizada", 0, 0, ""}, CasoCarpeta{"SinSincronizacionDeCarpetas", EINVAL, 0, ""},
+                      CasoCarpeta{"ErrorDelDisco", EIO, rt::errPathFileAccess, "(error de lectura o escritura del disco)"}),
+    [](const ::testing::TestParamInfo<CasoCarpeta>& i) { return std::string(i.param.nombre); });
 
 class ProgramFolderTest : public ::testing::Test {
 protected:
