@@ -6,11 +6,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFile>
-#include <QRandomGenerator>
 
 #include <cerrno>
 #include <cstring>
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -99,11 +97,12 @@ namespace {
     Raise(number, description, path);
 }
 
-// The temporary files of a save are named "." + the file's name + this
-// marker + 16 hexadecimal digits, so that no file of the user's is ever
-// taken for one.
+// The temporary file of a save is "." + the file's name + this marker + the
+// number of a slot: a few slots, so that saves of the same file running at
+// once (two copies of the program) each have one, and no search of the
+// folder is needed to find what a save left behind.
 constexpr char kTemporaryMarker[] = ".guardando.";
-constexpr int kTemporaryDigits = 16;
+constexpr int kTemporarySlots = 8;
 
 std::function<int(const QString&, bool)>& syncHook() {
     static std::function<int(const QString&, bool)> hook;
@@ -137,70 +136,74 @@ bool lockWholeFile(int fd, short type) {
     return ::fcntl(fd, F_OFD_SETLK, &l) == 0;
 }
 
-// Whether `entry` is a temporary of a save: `prefix` then exactly the digits
-// (lower-case hexadecimal, as they are made).
-bool isTemporary(const char* entry, const QByteArray& prefix) {
-    if (std::strncmp(entry, prefix.constData(), size_t(prefix.size())) != 0) return false;
-    const char* digits = entry + prefix.size();
-    int n = 0;
-    for (; digits[n]; ++n) {
-        const char c = digits[n];
-        if (n >= kTemporaryDigits || !((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
-    }
-    return n == kTemporaryDigits;
+QByteArray temporaryName(const QByteArray& folder, const QByteArray& prefix, int slot) {
+    return folder + '/' + prefix + QByteArray::number(slot);
 }
 
-// Removes the temporaries of earlier saves of the same file that their
-// writer left behind (the program was killed, the power failed). A save
-// holds a write lock on its temporary until the temporary has taken the
-// file's name; a temporary whose lock can be taken has no writer any more.
-// The lock is held while the file is removed, so a save that has just made
-// the file cannot lock it and starts over with another name. Anything that
-// fails here is left as it is: the save itself goes on.
-void removeLeftoverTemporaries(const QByteArray& folder, const QByteArray& prefix) {
-    DIR* dir = ::opendir(folder.constData());
-    if (!dir) return;
-    const int dfd = ::dirfd(dir);
-    while (const dirent* e = ::readdir(dir)) {
-        if (!isTemporary(e->d_name, prefix)) continue;
-        const int fd = ::openat(dfd, e->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-        if (fd < 0) continue;
-        struct stat st {};
-        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && lockWholeFile(fd, F_RDLCK)) ::unlinkat(dfd, e->d_name, 0);
-        ::close(fd);
-    }
-    ::closedir(dir);
+// Whether the name still names the open file: a save that held it may have
+// renamed it to its file's name, or a clean-up removed it, between the open
+// and the lock.
+bool stillNamed(int fd, const QByteArray& name) {
+    struct stat byFd {}, byName {};
+    return ::fstat(fd, &byFd) == 0 && ::lstat(name.constData(), &byName) == 0 && byFd.st_dev == byName.st_dev &&
+           byFd.st_ino == byName.st_ino;
 }
 
-// A new temporary file `folder`/`prefix` + random digits, for this save
-// only, write-locked for as long as it stays open. The digits come from the
-// system's source, so that processes forked from one program draw different
-// names. Created with the mode a new file gets (0666 less the umask). -1
-// with errno on failure.
+// The temporary file of this save, write-locked for as long as it stays
+// open: the first slot no running save holds. A slot file whose lock can be
+// taken was left by a save that never ended (the program killed, a power
+// cut): it is taken over and emptied. A new file gets the mode a new file
+// gets (0666 less the umask). -1 with errno on failure.
 int createTemporary(const QByteArray& folder, const QByteArray& prefix, QByteArray& name) {
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        name = folder + '/' + prefix +
-               QByteArray::number(QRandomGenerator::system()->generate64(), 16).rightJustified(kTemporaryDigits, '0');
-        const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0) {
-            if (errno == EEXIST) continue;
-            return -1;
-        }
-        if (lockWholeFile(fd, F_WRLCK)) {
-            // Another save's cleanup may have removed it before the lock was
-            // taken: then it is made again under another name.
+    for (int slot = 0; slot < kTemporarySlots; ++slot) {
+        name = temporaryName(folder, prefix, slot);
+        for (int attempt = 0; attempt < 10; ++attempt) {
+            int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            const bool made = fd >= 0;
+            if (!made && errno != EEXIST) return -1;
+            if (!made) fd = ::open(name.constData(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+            if (fd < 0) {
+                if (errno == ENOENT) continue;  // gone meanwhile: made again
+                break;                          // not a file this save may take
+            }
+            if (!lockWholeFile(fd, F_WRLCK)) {
+                const int err = errno;
+                // A file system without locks: only a file this save made is its own.
+                if (made && err != EAGAIN && err != EACCES) return fd;
+                ::close(fd);
+                break;  // another save is writing it
+            }
+            if (!stillNamed(fd, name)) {
+                ::close(fd);
+                continue;
+            }
             struct stat st {};
-            if (::fstat(fd, &st) != 0 || st.st_nlink > 0) return fd;
-        } else if (errno != EAGAIN && errno != EACCES) {
-            // A file system without locks: the file goes unlocked, and no
-            // cleanup removes it since none can lock it either.
+            if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || ::ftruncate(fd, 0) != 0) {
+                ::close(fd);
+                break;
+            }
             return fd;
         }
-        // Otherwise another save's cleanup holds it and removes it.
+    }
+    errno = EBUSY;
+    return -1;
+}
+
+// Removes what saves that never ended left in the slots, before this save
+// needs room on the disk. A slot another save is writing is locked and
+// stays. Anything that fails here is left as it is: the save goes on.
+void removeLeftoverTemporaries(const QByteArray& folder, const QByteArray& prefix) {
+    for (int slot = 0; slot < kTemporarySlots; ++slot) {
+        const QByteArray name = temporaryName(folder, prefix, slot);
+        const int fd = ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (fd < 0) continue;
+        struct stat st {};
+        // Removed under the lock: a save that has just made the file cannot
+        // lock it, and takes the slot again.
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && lockWholeFile(fd, F_WRLCK) && stillNamed(fd, name))
+            ::unlink(name.constData());
         ::close(fd);
     }
-    errno = EEXIST;
-    return -1;
 }
 
 }  // namespace

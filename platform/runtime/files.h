@@ -36,10 +36,11 @@ QString ResolvePathNoCase(const QString& path);
 // failure to sync the folder raises the same way, the new file already in
 // place (a file system that cannot sync a folder is no failure).
 //
-// The temporary file is "." + the file's name + ".guardando." + 16
-// hexadecimal digits, locked while it is written. One left behind by a save
-// that never ended (the program killed, a power cut) is removed by the next
-// save of the same file; one another running save is still writing is not.
+// The temporary file is "." + the file's name + ".guardando." + the number
+// of a slot (0 to 7: saves of one file running at once each take one),
+// locked while it is written. One left behind by a save that never ended
+// (the program killed, a power cut) is removed by the next save of the same
+// file; one another running save is still writing is not.
 void SaveFileAtomic(const QString& path, const QByteArray& bytes);
 
 // Raises the RuntimeError of a file operation the system refused with errno

@@ -273,7 +273,8 @@ TEST(SaveFileAtomic, ElTemporalDeUnGuardadoQueNoTerminoSeBorraYElDeUnoEnCursoNo)
     QTemporaryDir dir;
     const QString ruta = dir.filePath(QStringLiteral("Zona12.txt"));
     touch(ruta, "viejo");
-    const QStringList ajenos{".Otra.txt.guardando.0123456789abcdef", ".Zona12.txt.bak", ".Zona12.txt.guardando.x",
+    const QStringList ajenos{".Otra.txt.guardando.0", ".Zona12.txt.bak", ".Zona12.txt.guardando.x", ".Zona12.txt.guardando.01",
+                             ".Zona12.txt.guardando.8",
                              "Zona12.txt", "Zona12.txt.guardando.0123456789abcdef"};
     for (const QString& a : ajenos) touch(dir.filePath(a), "ajeno");
 
