@@ -198,9 +198,10 @@ void removeLeftoverTemporaries(const QByteArray& folder, const QByteArray& prefi
         const int fd = ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
         if (fd < 0) continue;
         struct stat st {};
-        // Removed under the lock: a save that has just made the file cannot
-        // lock it, and takes the slot again.
-        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && lockWholeFile(fd, F_WRLCK) && stillNamed(fd, name))
+        // Removed under the lock (a read lock: the descriptor only reads),
+        // which a running save's write lock refuses; a save that has just
+        // made the file cannot lock it, and takes another slot.
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && lockWholeFile(fd, F_RDLCK) && stillNamed(fd, name))
             ::unlink(name.constData());
         ::close(fd);
     }

@@ -7,41 +7,15 @@
 #include "frame/config.h"
 #include "tests/frame/startup_fixture.h"
 #include "tests/support/falla_base.h"
+#include "tests/support/tabla_danada.h"
 
 #include <QFile>
-#include <QRandomGenerator>
-#include <sqlite3.h>
 
 namespace startuptest {
 namespace {
 
+using support::DanarTabla;
 using support::FallaArchivo;
-
-// Random bytes over the first page of a table's b-tree, written with no
-// connection open.
-void DanarTabla(const QString& archivo, const char* tabla) {
-    sqlite3* h = nullptr;
-    ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(archivo).constData(), &h, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
-    qint64 pagina = 0, tamano = 0;
-    sqlite3_stmt* st = nullptr;
-    const QByteArray sql = QByteArray("SELECT rootpage, (SELECT page_size FROM pragma_page_size) FROM sqlite_schema "
-                                      "WHERE type = 'table' AND name = '") + tabla + "' COLLATE NOCASE";
-    ASSERT_EQ(sqlite3_prepare_v2(h, sql.constData(), -1, &st, nullptr), SQLITE_OK);
-    if (sqlite3_step(st) == SQLITE_ROW) {
-        pagina = sqlite3_column_int64(st, 0);
-        tamano = sqlite3_column_int64(st, 1);
-    }
-    sqlite3_finalize(st);
-    sqlite3_close(h);
-    ASSERT_GT(pagina, 1) << tabla;
-    QByteArray basura(int(tamano), '\0');
-    QRandomGenerator azar(36);
-    for (char& c : basura) c = char(azar.bounded(256));
-    QFile f(archivo);
-    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-    ASSERT_TRUE(f.seek((pagina - 1) * tamano));
-    ASSERT_EQ(f.write(basura), tamano);
-}
 
 QByteArray Contenido(const QString& archivo) {
     QFile f(archivo);

@@ -264,6 +264,18 @@ QStringList otras(const QString& carpeta, const QStringList& conocidos) {
     return quedan;
 }
 
+// A save killed in a child process between the write of its temporary file
+// and the rename.
+support::SalidaDelHijo GuardadoMuerto(const QString& ruta, const QByteArray& bytes) {
+    return support::EnOtroProceso([&] {
+        rt::SetSyncHookForTests([](const QString&, bool carpeta) {
+            if (!carpeta) ::raise(SIGKILL);
+            return 0;
+        });
+        return std::pair<int, QByteArray>(0, guardar(ruta, bytes));
+    });
+}
+
 // A save that never ended (its program killed between the write of the
 // temporary file and the rename) leaves the temporary; the next save of the
 // same file removes it, but not the temporary of a save another running
@@ -283,13 +295,7 @@ TEST(SaveFileAtomic, ElTemporalDeUnGuardadoQueNoTerminoSeBorraYElDeUnoEnCursoNo)
     const QStringList suyo = otras(dir.path(), ajenos);
     ASSERT_EQ(suyo.size(), 1) << suyo.join(' ').toStdString();
 
-    const support::SalidaDelHijo muerto = support::EnOtroProceso([&] {
-        rt::SetSyncHookForTests([](const QString&, bool carpeta) {
-            if (!carpeta) ::raise(SIGKILL);
-            return 0;
-        });
-        return std::pair<int, QByteArray>(0, guardar(ruta, "del que murió"));
-    });
+    const support::SalidaDelHijo muerto = GuardadoMuerto(ruta, "del que murió");
     ASSERT_EQ(muerto.senal, SIGKILL) << muerto.texto.toStdString();
     const QStringList dejado = otras(dir.path(), ajenos + suyo);
     ASSERT_EQ(dejado.size(), 1) << entradas(dir.path()).join(' ').toStdString();
@@ -305,6 +311,25 @@ TEST(SaveFileAtomic, ElTemporalDeUnGuardadoQueNoTerminoSeBorraYElDeUnoEnCursoNo)
         if (a == QLatin1String("Zona12.txt")) continue;
         EXPECT_EQ(readBytes(dir.filePath(a)), QByteArray("ajeno")) << a.toStdString();
     }
+}
+
+// A save killed while another was running leaves its temporary beside the
+// one the other save took; once that one is done, the next save removes the
+// leftover though it takes the other one's place.
+TEST(SaveFileAtomic, ElTemporalDejadoJuntoAOtroGuardadoSeBorraConElSiguiente) {
+    QTemporaryDir dir;
+    const QString ruta = dir.filePath(QStringLiteral("Zona12.txt"));
+    touch(ruta, "viejo");
+    {
+        GuardadoEnCurso enCurso(ruta, "del que sigue");
+        ASSERT_TRUE(enCurso.EnEspera());
+        ASSERT_EQ(GuardadoMuerto(ruta, "del que murió").senal, SIGKILL);
+        ASSERT_EQ(enCurso.Terminar(), 0);
+    }
+    ASSERT_EQ(otras(dir.path(), {QStringLiteral("Zona12.txt")}).size(), 1) << entradas(dir.path()).join(' ').toStdString();
+    rt::SaveFileAtomic(ruta, "nuevo");
+    EXPECT_EQ(readBytes(ruta), QByteArray("nuevo"));
+    EXPECT_EQ(entradas(dir.path()), QStringList{QStringLiteral("Zona12.txt")});
 }
 
 // Once the file has its new name the folder is synced, so that a power cut
