@@ -193,6 +193,10 @@ void GeneraTxt_TransmisionesCodigos() {
     // 1. The folder as stored (a missing key reads as a blank).
     const suite::Utilidades& u = suite::gUtilidades();
     const QString carpetaTexto = CarpetaLocal(Cfg(QStringLiteral("RutaArchivosScaners"), QString(), QStringLiteral("DATOS")).trimmed());
+    // What saves of the folder's files that never ended left there (a copy
+    // of the program killed half-way) goes, whether or not its zone has codes
+    // pending now; what another running copy is writing stays.
+    if (!carpetaTexto.isEmpty()) rt::RemoveLeftoverTemporaries(u.CarpetaConBarra(carpetaTexto));
 
     // 2-3. The pending rows, newest first within each zone.
     bool leido = false;

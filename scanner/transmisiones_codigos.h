@@ -12,7 +12,8 @@
 // asked once per cause, and the next run writes them. Zones whose file names
 // coincide (also in letter case alone) share one file. Rows that cannot go
 // into a file (no zone, a zone that gives no usable file name, no date) stay
-// pending and are reported once per run.
+// pending and are reported once per run. Each run first removes from the
+// folder the temporary files a run that never ended left there.
 #pragma once
 
 #include <QDate>

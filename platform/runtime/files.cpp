@@ -6,9 +6,13 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFile>
+#include <QRandomGenerator>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -100,44 +104,67 @@ namespace {
 // The temporary file of a save is "." + the file's name + this marker + the
 // number of a slot: a few slots, so that saves of the same file running at
 // once (two copies of the program) each have one, and no search of the
-// folder is needed to find what a save left behind.
+// folder is needed to find what a save left behind. When every slot is taken
+// the marker is followed by a few random letters instead: a name no other
+// save uses.
 constexpr char kTemporaryMarker[] = ".guardando.";
 constexpr int kTemporarySlots = 8;
+constexpr int kUniqueLetters = 6;
 
 std::function<int(const QString&, bool)>& syncHook() {
     static std::function<int(const QString&, bool)> hook;
     return hook;
 }
 
-// Syncs an open file or folder: 0, or the errno of the failure. A file
-// system that cannot sync (EINVAL) counts as synced.
-int syncDescriptor(int fd, const QByteArray& path, bool folder) {
+std::function<void(const QString&)>& removalHook() {
+    static std::function<void(const QString&)> hook;
+    return hook;
+}
+
+int& locksRefusedForTests() {
+    static int err = 0;
+    return err;
+}
+
+// Syncs an open file or folder with `call` (fsync, or syncfs for the whole
+// file system): 0, or the errno of the failure. A file system that cannot
+// sync (EINVAL) counts as synced.
+int syncWith(int (*call)(int), int fd, const QByteArray& path, bool folder) {
     int err = 0;
     if (syncHook()) err = syncHook()(QFile::decodeName(path), folder);
-    if (err == 0 && ::fsync(fd) != 0) err = errno;
+    if (err == 0 && call(fd) != 0) err = errno;
     return err == EINVAL ? 0 : err;
 }
 
-// Syncs a folder's entries (the names renamed into it): 0 or an errno.
-int syncFolder(const QByteArray& folder) {
+// Syncs a folder's entries (the name just renamed into it): 0 or an errno.
+// A folder its user may write but not read (a drop folder, mode 0733)
+// cannot be opened to be synced: the file system of `file`, an open file of
+// that folder, is synced instead.
+int syncFolder(const QByteArray& folder, int file) {
     const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return errno;
-    const int err = syncDescriptor(fd, folder, true);
+    if (fd < 0) return errno == EACCES ? syncWith(::syncfs, file, folder, true) : errno;
+    const int err = syncWith(::fsync, fd, folder, true);
     ::close(fd);
     return err;
 }
 
-// Takes a lock on the whole file, held by this open file (not by the
-// process, so closing another descriptor of the same file never drops it).
-bool lockWholeFile(int fd, short type) {
-    struct flock l {};
-    l.l_type = type;
-    l.l_whence = SEEK_SET;
-    return ::fcntl(fd, F_OFD_SETLK, &l) == 0;
-}
+// How a lock asked for went: taken; held by another open file (a running
+// save); or refused, on a file system that gives no locks (an NFS mount
+// without its lock service, some FUSE folders).
+enum class Lock { Taken, Held, Refused };
 
-QByteArray temporaryName(const QByteArray& folder, const QByteArray& prefix, int slot) {
-    return folder + '/' + prefix + QByteArray::number(slot);
+// The exclusive lock on the whole file, held by this open file (not by the
+// process, so closing another descriptor of the same file never drops it):
+// every save holds it on its temporary, and nothing else removes a
+// temporary without holding it.
+Lock lockWholeFile(int fd) {
+    struct flock l {};
+    l.l_type = F_WRLCK;
+    l.l_whence = SEEK_SET;
+    int err = locksRefusedForTests();
+    if (err == 0 && ::fcntl(fd, F_OFD_SETLK, &l) == 0) return Lock::Taken;
+    if (err == 0) err = errno;
+    return err == EAGAIN || err == EACCES ? Lock::Held : Lock::Refused;
 }
 
 // Whether the name still names the open file: a save that held it may have
@@ -149,67 +176,90 @@ bool stillNamed(int fd, const QByteArray& name) {
            byFd.st_ino == byName.st_ino;
 }
 
-// The temporary file of this save, write-locked for as long as it stays
-// open: the first slot no running save holds. A slot file whose lock can be
-// taken was left by a save that never ended (the program killed, a power
-// cut): it is taken over and emptied. A new file gets the mode a new file
-// gets (0666 less the umask). -1 with errno on failure.
-int createTemporary(const QByteArray& folder, const QByteArray& prefix, QByteArray& name) {
-    for (int slot = 0; slot < kTemporarySlots; ++slot) {
-        name = temporaryName(folder, prefix, slot);
-        for (int attempt = 0; attempt < 10; ++attempt) {
-            int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-            const bool made = fd >= 0;
-            if (!made && errno != EEXIST) return -1;
-            if (!made) fd = ::open(name.constData(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-            if (fd < 0) {
-                if (errno == ENOENT) continue;  // gone meanwhile: made again
-                break;                          // not a file this save may take
-            }
-            if (!lockWholeFile(fd, F_WRLCK)) {
-                const int err = errno;
-                // A file system without locks: only a file this save made is its own.
-                if (made && err != EAGAIN && err != EACCES) return fd;
-                ::close(fd);
-                break;  // another save is writing it
-            }
-            if (!stillNamed(fd, name)) {
-                ::close(fd);
-                continue;
-            }
-            struct stat st {};
-            if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || ::ftruncate(fd, 0) != 0) {
-                ::close(fd);
-                break;
-            }
-            return fd;
-        }
-    }
+// Makes `name` as this save's temporary, with the mode a new file gets (0666
+// less the umask), and locks it. -1 with errno: EEXIST when the name is
+// taken, EBUSY when a clean-up or another save got the new file before the
+// lock, or the folder's refusal.
+int makeTemporary(const QByteArray& name) {
+    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) return -1;
+    const Lock lock = lockWholeFile(fd);
+    // Without locks the file is still this save's alone: it made it.
+    if (lock == Lock::Refused || (lock == Lock::Taken && stillNamed(fd, name))) return fd;
+    ::close(fd);
     errno = EBUSY;
     return -1;
 }
 
-// Removes what saves that never ended left in the slots, before this save
-// needs room on the disk. A slot another save is writing is locked and
-// stays. Anything that fails here is left as it is: the save goes on.
-void removeLeftoverTemporaries(const QByteArray& folder, const QByteArray& prefix) {
+// Letters no other save's temporary is likely to end in.
+QByteArray uniqueLetters() {
+    static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    QByteArray s;
+    for (int i = 0; i < kUniqueLetters; ++i) s += letters[QRandomGenerator::global()->bounded(int(sizeof letters - 1))];
+    return s;
+}
+
+// The temporary file of this save, locked for as long as it stays open. -1
+// with errno on failure.
+int createTemporary(const QByteArray& folder, const QByteArray& prefix, QByteArray& name) {
+    auto taken = [] { return errno == EEXIST || errno == EBUSY; };
+    // The first free slot.
     for (int slot = 0; slot < kTemporarySlots; ++slot) {
-        const QByteArray name = temporaryName(folder, prefix, slot);
-        const int fd = ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-        if (fd < 0) continue;
-        struct stat st {};
-        // Removed under the lock (a read lock: the descriptor only reads),
-        // which a running save's write lock refuses; a save that has just
-        // made the file cannot lock it, and takes another slot.
-        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && lockWholeFile(fd, F_RDLCK) && stillNamed(fd, name))
-            ::unlink(name.constData());
-        ::close(fd);
+        name = folder + '/' + prefix + QByteArray::number(slot);
+        const int fd = makeTemporary(name);
+        if (fd >= 0 || !taken()) return fd;
     }
+    // Every slot taken (by running saves, or, where the file system gives no
+    // locks, by temporaries nothing can tell left): a name of its own.
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        name = folder + '/' + prefix + uniqueLetters();
+        const int fd = makeTemporary(name);
+        if (fd >= 0 || !taken()) return fd;
+    }
+    return -1;
+}
+
+// Removes the temporary `name` when a save that never ended (the program
+// killed, a power cut) left it: only under the exclusive lock every running
+// save holds on its own, so a temporary a save is writing stays, and only
+// while the name still names the locked file (no save renames or removes a
+// file whose lock another holds). Where the file system gives no locks
+// nothing tells a left temporary from a running save's: it stays. Anything
+// that fails leaves the file as it is.
+void removeIfLeft(const QByteArray& name) {
+    const int fd = ::open(name.constData(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && lockWholeFile(fd) == Lock::Taken && stillNamed(fd, name)) {
+        if (removalHook()) removalHook()(QFile::decodeName(name));
+        ::unlink(name.constData());
+    }
+    ::close(fd);
+}
+
+// Whether a folder entry is the temporary file of a save: "." + a file's
+// name + the marker + a slot's number or a name of its own.
+bool isTemporaryName(const QByteArray& entry) {
+    const qsizetype marker = entry.lastIndexOf(kTemporaryMarker);
+    if (!entry.startsWith('.') || marker < 2) return false;
+    const QByteArray suffix = entry.mid(marker + qsizetype(sizeof kTemporaryMarker - 1));
+    if (suffix.size() == 1) return suffix[0] >= '0' && suffix[0] < '0' + kTemporarySlots;
+    return suffix.size() == kUniqueLetters &&
+           std::all_of(suffix.begin(), suffix.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)); });
 }
 
 }  // namespace
 
 void RaiseFileError(int err, const QString& path) { raiseFileError(err, path); }
+
+void RemoveLeftoverTemporaries(const QString& folder) {
+    const QByteArray dir = QFile::encodeName(QDir(folder).absolutePath());
+    DIR* d = ::opendir(dir.constData());
+    if (!d) return;
+    while (const dirent* e = ::readdir(d))
+        if (isTemporaryName(QByteArray(e->d_name))) removeIfLeft(dir + '/' + e->d_name);
+    ::closedir(d);
+}
 
 // Every step is checked: the bytes are written unbuffered, so that a full
 // disk or a size limit is seen at the write that fails, and synced before
@@ -226,12 +276,14 @@ void SaveFileAtomic(const QString& path, const QByteArray& bytes) {
     struct stat old {};
     const bool exists = ::stat(target.constData(), &old) == 0;
     if (exists && ::faccessat(AT_FDCWD, target.constData(), W_OK, AT_EACCESS) != 0) raiseFileError(errno, path);
+    // What saves of this file that never ended left goes before this save
+    // needs room on the disk.
     const QByteArray prefix = '.' + QFile::encodeName(fi.fileName()) + kTemporaryMarker;
-    removeLeftoverTemporaries(folder, prefix);
+    for (int slot = 0; slot < kTemporarySlots; ++slot) removeIfLeft(folder + '/' + prefix + QByteArray::number(slot));
     QByteArray temporary;
-    int fd = createTemporary(folder, prefix, temporary);
+    const int fd = createTemporary(folder, prefix, temporary);
     if (fd < 0) raiseFileError(errno, path);
-    // Removed while still locked, so no other save's cleanup takes it first.
+    // Removed while still locked, so no other save's clean-up takes it first.
     auto fail = [&](int err) {
         ::unlink(temporary.constData());
         ::close(fd);
@@ -245,17 +297,20 @@ void SaveFileAtomic(const QString& path, const QByteArray& bytes) {
         if (n <= 0) fail(n < 0 ? errno : ENOSPC);
         done += qsizetype(n);
     }
-    if (const int err = syncDescriptor(fd, temporary, false)) fail(err);
+    if (const int err = syncWith(::fsync, fd, temporary, false)) fail(err);
     // The lock is held until the temporary has the file's name.
     if (::rename(temporary.constData(), target.constData()) != 0) fail(errno);
-    const int closed = ::close(fd) == 0 ? 0 : errno;
     // From here the file is in place; a failure means it may not survive a
     // power cut, and is told as such.
+    const int synced = syncFolder(folder, fd);
+    const int closed = ::close(fd) == 0 ? 0 : errno;
+    if (synced != 0) raiseFileError(synced, path);
     if (closed != 0 && closed != EINTR) raiseFileError(closed, path);
-    if (const int err = syncFolder(folder)) raiseFileError(err, path);
 }
 
 void SetSyncHookForTests(std::function<int(const QString& path, bool folder)> hook) { syncHook() = std::move(hook); }
+void SetRemovalHookForTests(std::function<void(const QString& temporary)> hook) { removalHook() = std::move(hook); }
+void SetLocksRefusedForTests(int err) { locksRefusedForTests() = err; }
 
 namespace {
 QString& folderOverride() {

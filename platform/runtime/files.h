@@ -37,20 +37,39 @@ QString ResolvePathNoCase(const QString& path);
 // place (a file system that cannot sync a folder is no failure).
 //
 // The temporary file is "." + the file's name + ".guardando." + the number
-// of a slot (0 to 7: saves of one file running at once each take one),
-// locked while it is written. One left behind by a save that never ended
-// (the program killed, a power cut) is removed by the next save of the same
-// file; one another running save is still writing is not.
+// of a slot (0 to 7: saves of one file running at once each take one), or
+// six random letters when every slot is taken; each save holds an exclusive
+// lock on its own while it writes it. One left behind by a save that never
+// ended (the program killed, a power cut) is removed by the next save of the
+// same file, under that same lock, so one another running save is writing
+// is never removed, renamed or emptied. Where the file system gives no locks
+// a left temporary stays (nothing tells it from a running save's), and the
+// save takes a name no other save uses.
+//
+// A folder its user may write but not read (a drop folder) takes the save:
+// its file system is synced in place of the folder.
 void SaveFileAtomic(const QString& path, const QByteArray& bytes);
 
 // Raises the RuntimeError of a file operation the system refused with errno
 // `err`, numbered and described as SaveFileAtomic's failures are.
 [[noreturn]] void RaiseFileError(int err, const QString& path);
 
+// Removes every temporary file in `folder` that a save which never ended
+// left there (one read of the folder), by the rule above: whatever its
+// file, and whether or not that file is saved again. Nothing that fails here
+// is raised.
+void RemoveLeftoverTemporaries(const QString& folder);
+
 // Tests: hook(path, folder) runs before each sync of a save (folder: the
 // folder's sync, else the temporary file's); a result other than 0 is taken
 // as the sync's failure with that errno. An empty hook removes it.
 void SetSyncHookForTests(std::function<int(const QString& path, bool folder)> hook);
+// Tests: hook(temporary) runs when a left temporary was found and locked,
+// just before it is removed. An empty hook removes it.
+void SetRemovalHookForTests(std::function<void(const QString& temporary)> hook);
+// Tests: every lock a save asks for is refused with errno `err`, as on a
+// file system that gives none (ENOLCK); 0 puts the system's answer back.
+void SetLocksRefusedForTests(int err);
 
 // The program folder, always ending in "/": the folder set by
 // SetProgramFolder, else the folder named by the environment variable

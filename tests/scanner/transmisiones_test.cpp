@@ -9,6 +9,7 @@
 
 #include <QSet>
 #include <cerrno>
+#include <fcntl.h>
 #include <optional>
 
 namespace {
@@ -367,6 +368,32 @@ TEST_F(CarpetaSincronizada, QueNoSePuedeSincronizarDejaPendientesLosCodigosDelAr
     EXPECT_EQ(archivos(), (QStringList{"Norte.txt", "Sur.txt"}));
     EXPECT_EQ(leer("Norte.txt"), QByteArray("R1,04/03/2024\r\n"));
     EXPECT_EQ(leer("Sur.txt"), QByteArray("R2,04/03/2024\r\n"));
+}
+
+// A copy of the program killed half-way through its export leaves the
+// temporary file of the zone it was writing. The next start removes every
+// such file from the folder, though no code of its zone is pending; the
+// temporary another running copy is writing (it holds its lock) stays, and
+// so do files that only look like one.
+TEST_F(TransmisionesTest, ElArranqueBorraLosTemporalesDeUnaExportacionQueNoTermino) {
+    const QStringList dejados{".Z10.txt.guardando.0", ".Z11.txt.guardando.7", ".Sur.txt.guardando.aB3dE9"};
+    const QStringList ajenos{".Z10.txt.guardando.01", ".Z10.txt.guardando.8", ".Z10.txt.guardando.abc", ".Z10.txt.bak",
+                             "Z10.txt.guardando.0", "Z10.txt"};
+    const QString enCurso = QStringLiteral(".Z12.txt.guardando.0");
+    for (const QString& n : dejados + ajenos + QStringList{enCurso}) escribir(n, "R1,04/03/2024\r\n");
+    const int otraCopia = ::open(QFile::encodeName(QDir(carpeta_).filePath(enCurso)).constData(), O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(otraCopia, 0);
+    struct flock bloqueo {};
+    bloqueo.l_type = F_WRLCK;
+    ASSERT_EQ(::fcntl(otraCopia, F_OFD_SETLK, &bloqueo), 0);
+
+    GeneraTxt_TransmisionesCodigos();
+    ::close(otraCopia);
+    QStringList quedan = ajenos + QStringList{enCurso}, hay = archivos();
+    quedan.sort();
+    hay.sort();
+    EXPECT_EQ(hay.join(' ').toStdString(), quedan.join(' ').toStdString());
+    EXPECT_TRUE(op_.boxes.empty());
 }
 
 TEST_F(TransmisionesTest, ZonasSinNombreUsableSinZonaOSinFechaQuedanPendientes) {

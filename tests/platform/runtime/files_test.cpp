@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <cerrno>
 #include <csignal>
 #include <optional>
 #include <utility>
@@ -211,21 +212,33 @@ INSTANTIATE_TEST_SUITE_P(
                                 "Permiso denegado"}),
     [](const ::testing::TestParamInfo<CasoDisco>& i) { return std::string(i.param.nombre); });
 
-// A save run in a child process and held between the write of its
-// temporary file and the rename, as a running program may be at any moment.
+// Where a save in progress is held.
+enum class Punto {
+    AntesDelRenombre,  // its temporary file written, not yet renamed
+    AlBorrarUnDejado,  // a temporary left by a save that never ended found and locked, not yet removed
+};
+
+// A save run in a child process and held at a point, as a running program
+// may be at any moment.
 class GuardadoEnCurso {
 public:
-    GuardadoEnCurso(const QString& ruta, const QByteArray& bytes) {
+    GuardadoEnCurso(const QString& ruta, const QByteArray& bytes, Punto punto = Punto::AntesDelRenombre) {
         if (::pipe(listo_) != 0 || ::pipe(seguir_) != 0) return;
         hijo_ = ::fork();
         if (hijo_ == 0) {
             ::close(listo_[0]);
             ::close(seguir_[1]);
-            rt::SetSyncHookForTests([this](const QString&, bool carpeta) {
+            auto detenerse = [this] {
                 char c = 1;
-                if (!carpeta && (::write(listo_[1], &c, 1) != 1 || ::read(seguir_[0], &c, 1) != 1)) ::_exit(3);
-                return 0;
-            });
+                if (::write(listo_[1], &c, 1) != 1 || ::read(seguir_[0], &c, 1) != 1) ::_exit(3);
+            };
+            if (punto == Punto::AntesDelRenombre)
+                rt::SetSyncHookForTests([=](const QString&, bool carpeta) {
+                    if (!carpeta) detenerse();
+                    return 0;
+                });
+            else
+                rt::SetRemovalHookForTests([=](const QString&) { detenerse(); });
             ::_exit(guardar(ruta, bytes) == "ok" ? 0 : 1);
         }
         ::close(listo_[1]);
@@ -332,6 +345,65 @@ TEST(SaveFileAtomic, ElTemporalDejadoJuntoAOtroGuardadoSeBorraConElSiguiente) {
     EXPECT_EQ(entradas(dir.path()), QStringList{QStringLiteral("Zona12.txt")});
 }
 
+// Two saves of one file find the same temporary left by a save that never
+// ended. One is held up between finding it (locked, still named) and
+// removing it; the other goes on meanwhile and, held at the sync of its own
+// temporary, lets the first one end. Neither removes, renames or empties the
+// other's temporary: both end well, the file has the bytes of the save that
+// renamed last, and no temporary stays.
+TEST(SaveFileAtomic, UnaLimpiezaDetenidaNoTocaElTemporalDeOtroGuardado) {
+    QTemporaryDir dir;
+    const QString ruta = dir.filePath(QStringLiteral("Zona12.txt"));
+    touch(ruta, "viejo");
+    ASSERT_EQ(GuardadoMuerto(ruta, "del que murió").senal, SIGKILL);
+    ASSERT_EQ(otras(dir.path(), {QStringLiteral("Zona12.txt")}).size(), 1);
+
+    GuardadoEnCurso detenido(ruta, "del detenido", Punto::AlBorrarUnDejado);
+    ASSERT_TRUE(detenido.EnEspera());
+    int finDelDetenido = -1;
+    rt::SetSyncHookForTests([&](const QString&, bool carpeta) {
+        if (!carpeta && finDelDetenido == -1) finDelDetenido = detenido.Terminar();
+        return 0;
+    });
+    const QByteArray otro = guardar(ruta, "del otro");
+    rt::SetSyncHookForTests({});
+    EXPECT_EQ(otro, "ok");
+    EXPECT_EQ(finDelDetenido, 0);
+    EXPECT_EQ(readBytes(ruta), QByteArray("del otro"));
+    EXPECT_EQ(entradas(dir.path()), QStringList{QStringLiteral("Zona12.txt")});
+}
+
+// Where the file system gives no record locks (fcntl answers ENOLCK, or
+// EINVAL on some), nothing tells a temporary left by a killed save from one
+// a running save is writing: no save and no clean-up of the folder removes
+// one, and saves go on though every slot is taken.
+class SinBloqueos : public ::testing::TestWithParam<int> {
+protected:
+    void TearDown() override { rt::SetLocksRefusedForTests(0); }
+};
+
+TEST_P(SinBloqueos, NingunTemporalSeBorraYNingunGuardadoSeQuedaSinNombre) {
+    rt::SetLocksRefusedForTests(GetParam());
+    QTemporaryDir dir;
+    const QString ruta = dir.filePath(QStringLiteral("Zona12.txt"));
+    touch(ruta, "viejo");
+    GuardadoEnCurso enCurso(ruta, "del que sigue");
+    ASSERT_TRUE(enCurso.EnEspera());
+    for (int i = 0; i < 7; ++i) ASSERT_EQ(GuardadoMuerto(ruta, "del que murió").senal, SIGKILL);
+    const QStringList temporales = otras(dir.path(), {QStringLiteral("Zona12.txt")});
+    ASSERT_EQ(temporales.size(), 8);
+
+    for (const QByteArray bytes : {"uno", "dos", "tres"}) EXPECT_EQ(guardar(ruta, bytes), "ok");
+    EXPECT_EQ(readBytes(ruta), QByteArray("tres"));
+    rt::RemoveLeftoverTemporaries(dir.path());
+    EXPECT_EQ(otras(dir.path(), {QStringLiteral("Zona12.txt")}), temporales);
+    EXPECT_EQ(enCurso.Terminar(), 0);
+    EXPECT_EQ(readBytes(ruta), QByteArray("del que sigue"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Fallas, SinBloqueos, ::testing::Values(ENOLCK, EINVAL),
+                         [](const ::testing::TestParamInfo<int>& i) { return std::string(i.param == ENOLCK ? "ENOLCK" : "EINVAL"); });
+
 // Once the file has its new name the folder is synced, so that a power cut
 // keeps the name too. A file system that cannot sync a folder (EINVAL) is
 // no failure; any other failure is, told like the save's other failures,
@@ -374,6 +446,31 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(CasoCarpeta{"Sincronizada", 0, 0, ""}, CasoCarpeta{"SinSincronizacionDeCarpetas", EINVAL, 0, ""},
                       CasoCarpeta{"ErrorDelDisco", EIO, rt::errPathFileAccess, "(error de lectura o escritura del disco)"}),
     [](const ::testing::TestParamInfo<CasoCarpeta>& i) { return std::string(i.param.nombre); });
+
+// A folder its user may write but not read (a drop folder, 0733): the save
+// makes and renames its temporary, and the new name is made durable without
+// opening the folder. An ordinary user saves a new file and then replaces it.
+TEST(SaveFileAtomicCarpetaSinLectura, GuardaYSincroniza) {
+    if (::geteuid() != 0) GTEST_SKIP() << "acting as another user needs root";
+    QTemporaryDir dir;
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0733), 0);
+    const QString ruta = dir.filePath(QStringLiteral("Norte.txt"));
+    const QByteArray resultado = enOtroProceso([&] {
+        if (::setegid(65534) != 0 || ::seteuid(65534) != 0) return QByteArray("<seteuid>");
+        int carpetas = 0;
+        rt::SetSyncHookForTests([&](const QString& p, bool carpeta) {
+            if (carpeta && p == dir.path()) ++carpetas;
+            return 0;
+        });
+        const QByteArray primero = guardar(ruta, "uno");
+        const QByteArray segundo = guardar(ruta, "dos");
+        return primero + ' ' + segundo + ' ' + QByteArray::number(carpetas);
+    });
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+    EXPECT_EQ(resultado, "ok ok 2");
+    EXPECT_EQ(readBytes(ruta), QByteArray("dos"));
+    EXPECT_EQ(entradas(dir.path()), QStringList{QStringLiteral("Norte.txt")});
+}
 
 class ProgramFolderTest : public ::testing::Test {
 protected:
