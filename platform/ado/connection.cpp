@@ -45,9 +45,11 @@ const ErrorItem& Errors::Item(int index) const {
 namespace {
 
 // The connections that exist, by id (the program uses them from one thread).
+// Never destroyed: connections held by objects of static lifetime go after
+// it would.
 std::unordered_map<quint64, Connection*>& vivas() {
-    static std::unordered_map<quint64, Connection*> v;
-    return v;
+    static auto* const v = new std::unordered_map<quint64, Connection*>;
+    return *v;
 }
 
 }  // namespace
