@@ -6,6 +6,7 @@
 #include "platform/ado/odbc_engine.h"
 #include "platform/ado/sqlite_engine.h"
 
+#include <algorithm>
 #include <unordered_map>
 
 namespace ado {
@@ -63,6 +64,17 @@ Connection::Connection() {
 Connection::~Connection() {
     vivas().erase(id_);
     if (engine_) engine_->close();
+}
+
+void Connection::closeAll() {
+    std::vector<Connection*> abiertas;
+    for (const auto& [id, c] : vivas())
+        if (c->engine_) abiertas.push_back(c);
+    std::sort(abiertas.begin(), abiertas.end(), [](const Connection* a, const Connection* b) { return a->id_ > b->id_; });
+    for (Connection* c : abiertas) {
+        c->engine_->close();
+        c->engine_.reset();
+    }
 }
 
 Connection* Connection::raisedBy(const rt::RuntimeError& error) {

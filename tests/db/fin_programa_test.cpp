@@ -1,7 +1,8 @@
 // The program ends with its databases open, whichever way it ends: the
 // process ends without a fault, and the engine's closing finishes (the last
 // connection on a database writes its write-ahead log into the file and
-// takes the log away).
+// takes the log away). The program's own ways close them before the process
+// ends (fin_programa_main.cpp).
 #include "tests/support/fixture.h"
 
 #include <QFile>
@@ -33,7 +34,7 @@ TEST_P(FinDelPrograma, TerminaBienYCierraLasBases) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Formas, FinDelPrograma, ::testing::Values("volver", "exit"),
+INSTANTIATE_TEST_SUITE_P(Formas, FinDelPrograma, ::testing::Values("volver", "exit", "EndProgram", "fin"),
                          [](const auto& info) { return std::string(info.param); });
 
 }  // namespace
