@@ -16,6 +16,8 @@
 #include "app/arranque.h"
 #include "app/marco_grupo.h"
 #include "app/opciones.h"
+#include "platform/ado/ado.h"
+#include "platform/ui/operator.h"
 #include "scanner/frm_listado_archivos.h"
 
 #include <QApplication>
@@ -61,9 +63,18 @@ int main(int argc, char* argv[]) {
     CargarTraducciones(app);
     PonerIconoTrasPrimeraVentana(QCoreApplication::applicationDirPath() + QStringLiteral("/planta.png"));
 
+    // The databases are closed before the program ends, whichever way it
+    // ends (here, or ended by start-up or by a window): left to the end of
+    // the process, their closing would reach what is already destroyed.
+    ui::setAtProgramEnd(&ado::Connection::closeAll);
     std::unique_ptr<frmListadoArchivos> ventana = Arrancar(app.arguments().mid(1), QCoreApplication::applicationDirPath());
-    if (!ventana) return 1;
-    LeerMarcoDeGrupo(*ventana);
-    ventana->show();
-    return app.exec();
+    int codigo = 1;
+    if (ventana) {
+        LeerMarcoDeGrupo(*ventana);
+        ventana->show();
+        codigo = app.exec();
+        ventana.reset();
+    }
+    ui::runAtProgramEnd();
+    return codigo;
 }

@@ -234,6 +234,12 @@ public:
     // The connection whose call raised error while that connection exists;
     // null once it is destroyed, or for an error no connection's call raised.
     static Connection* raisedBy(const rt::RuntimeError& error);
+    // Closes every open connection of the process, the newest first (a
+    // transaction under way is rolled back). The program does so before it
+    // ends: a connection left to close as the process ends, with the object
+    // that holds it, may find what its engine reaches as it closes already
+    // destroyed.
+    static void closeAll();
 
 private:
     friend class Recordset;

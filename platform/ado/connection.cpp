@@ -6,6 +6,7 @@
 #include "platform/ado/odbc_engine.h"
 #include "platform/ado/sqlite_engine.h"
 
+#include <algorithm>
 #include <unordered_map>
 
 namespace ado {
@@ -45,9 +46,11 @@ const ErrorItem& Errors::Item(int index) const {
 namespace {
 
 // The connections that exist, by id (the program uses them from one thread).
+// Never destroyed: connections held by objects of static lifetime go after
+// it would.
 std::unordered_map<quint64, Connection*>& vivas() {
-    static std::unordered_map<quint64, Connection*> v;
-    return v;
+    static auto* const v = new std::unordered_map<quint64, Connection*>;
+    return *v;
 }
 
 }  // namespace
@@ -61,6 +64,17 @@ Connection::Connection() {
 Connection::~Connection() {
     vivas().erase(id_);
     if (engine_) engine_->close();
+}
+
+void Connection::closeAll() {
+    std::vector<Connection*> abiertas;
+    for (const auto& [id, c] : vivas())
+        if (c->engine_) abiertas.push_back(c);
+    std::sort(abiertas.begin(), abiertas.end(), [](const Connection* a, const Connection* b) { return a->id_ > b->id_; });
+    for (Connection* c : abiertas) {
+        c->engine_->close();
+        c->engine_.reset();
+    }
 }
 
 Connection* Connection::raisedBy(const rt::RuntimeError& error) {

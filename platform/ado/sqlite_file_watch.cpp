@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <atomic>
 #include <cstdint>
+#include <cstring>
+#include <type_traits>
 
 namespace ado::sqlite {
 
@@ -23,19 +25,32 @@ struct Watched {
 // The engine hands out blocks aligned to 8 bytes; the file below stays so.
 static_assert(sizeof(Watched) % 8 == 0);
 
+// The notes of one thread. Nothing in them has a destructor: the engine
+// still calls the layer when it closes a database at the end of the
+// process, after the thread's objects with one have been destroyed. A name
+// longer than a buffer (the engine's own limit is half of it) is cut.
 struct Events {
-    FileEvents told;
-    std::uint64_t lastReadId = 0;
+    char failed[1024];
+    int failedErrno;
+    char lastRead[1024];
+    std::uint64_t lastReadId;
 };
-thread_local Events tEvents;
+static_assert(std::is_trivially_destructible_v<Events>);
+thread_local Events tEvents{};
 std::atomic<std::uint64_t> gNextId{0};
 
 Watched* watched(sqlite3_file* f) { return reinterpret_cast<Watched*>(f); }
 
+template <std::size_t N> void keepName(char (&to)[N], const char* name) {
+    const std::size_t n = name ? ::strnlen(name, N - 1) : 0;
+    if (n > 0) std::memcpy(to, name, n);
+    to[n] = '\0';
+}
+
 void noteRead(Watched* w) {
     if (w->id == tEvents.lastReadId) return;
     tEvents.lastReadId = w->id;
-    tEvents.told.lastRead = w->database;
+    keepName(tEvents.lastRead, w->database);
 }
 
 // A failure of the file itself; a short read is none (the engine reads past
@@ -47,8 +62,8 @@ int noted(Watched* w, int rc) {
     const int primary = rc & 0xFF;
     if ((primary == SQLITE_IOERR && rc != SQLITE_IOERR_SHORT_READ && rc != SQLITE_IOERR_NOMEM) || primary == SQLITE_FULL ||
         primary == SQLITE_CANTOPEN) {
-        tEvents.told.failed = w->database;
-        tEvents.told.failedErrno = err;
+        keepName(tEvents.failed, w->database);
+        tEvents.failedErrno = err;
     }
     return rc;
 }
@@ -238,12 +253,12 @@ void watchFiles() {
     (void)placed;
 }
 
-const FileEvents& fileEvents() { return tEvents.told; }
+FileEvents fileEvents() { return {tEvents.failed, tEvents.failedErrno, tEvents.lastRead}; }
 
 void forgetFileEvents() {
-    tEvents.told.failed.clear();
-    tEvents.told.failedErrno = 0;
-    tEvents.told.lastRead.clear();
+    tEvents.failed[0] = '\0';
+    tEvents.failedErrno = 0;
+    tEvents.lastRead[0] = '\0';
     tEvents.lastReadId = 0;
 }
 

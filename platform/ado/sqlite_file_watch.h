@@ -18,12 +18,15 @@ void watchFiles();
 // What this thread's database files went through since forgetFileEvents().
 // A file is named as the engine names its database (a write-ahead log or a
 // journal by the database it belongs to); empty when there is nothing to tell.
+// A copy: the layer keeps its notes in plain buffers of its own, which
+// nothing frees while the engine may still call it (it closes databases
+// as the process ends, after the thread's own objects are gone).
 struct FileEvents {
     std::string failed;    // the last whose read or write failed
     int failedErrno = 0;   // the system's error of that failed call, as it returned
     std::string lastRead;  // the last a page (or the size) was read from
 };
-const FileEvents& fileEvents();
+FileEvents fileEvents();
 void forgetFileEvents();
 
 }  // namespace ado::sqlite

@@ -98,6 +98,9 @@ sqlite3* SqliteEngine::openFile(const QString& path, bool writable) const {
     }
     if (const int err = folderRefuses(path)) {
         sqlite3_close(db);
+        // A file-size limit is told as such, without the system's words, as
+        // a write of the engine past it is.
+        if (err == EFBIG) raise(errors_, sqlite::fileFault(sqlite::FileFault::TooLarge, path));
         const sqlite::FileFault kind = err == ENOSPC || err == EDQUOT              ? sqlite::FileFault::DiskFull
                                        : err == EACCES || err == EPERM || err == EROFS ? sqlite::FileFault::ReadOnlyFolder
                                                                                        : sqlite::FileFault::IoError;

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <exception>
+#include <functional>
 
 namespace ui {
 
@@ -95,6 +96,13 @@ QDateTime Now();
 // The program's own operator (real dialogs, real window events), whichever
 // operator is installed; a test's operator may hand its event pumping to it.
 Operator& qtOperator();
+
+// What the program does as it ends (closing its databases), set once by the
+// program's entry: the Qt operator's EndProgram runs it before the process
+// exits, and the entry runs it once its event loop is over. It runs once,
+// however many times it is asked to.
+void setAtProgramEnd(std::function<void()> whatToDo);
+void runAtProgramEnd();
 
 // The title message boxes show when none is given (the program's name).
 QString programTitle();

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 namespace ui {
@@ -17,6 +18,7 @@ namespace ui {
 namespace {
 
 QString g_title;
+std::function<void()> g_atEnd;
 
 struct ButtonSpec {
     QMessageBox::StandardButton button;
@@ -92,6 +94,7 @@ public:
 
     [[noreturn]] void EndProgram(int code) override {
         QApplication::closeAllWindows();
+        runAtProgramEnd();
         std::exit(code);  // does not return
     }
 
@@ -211,6 +214,14 @@ void EndProgram(int code) {
 void DoEvents() { current().DoEvents(); }
 void DoEventsWithoutInput() { current().DoEventsWithoutInput(); }
 QDateTime Now() { return current().Now(); }
+
+void setAtProgramEnd(std::function<void()> whatToDo) { g_atEnd = std::move(whatToDo); }
+
+void runAtProgramEnd() {
+    // Taken out first: whatever it runs may end the program again.
+    const std::function<void()> atEnd = std::exchange(g_atEnd, nullptr);
+    if (atEnd) atEnd();
+}
 
 QString programTitle() { return g_title.isEmpty() ? QCoreApplication::applicationName() : g_title; }
 void setProgramTitle(const QString& title) { g_title = title; }

@@ -33,6 +33,7 @@ const char* NombreFalla(FallaArchivo falla) {
     case FallaArchivo::CarpetaSoloLectura: return "CarpetaSoloLectura";
     case FallaArchivo::ArchivoAusente: return "ArchivoAusente";
     case FallaArchivo::ErrorDeEscritura: return "ErrorDeEscritura";
+    case FallaArchivo::NingunaEscritura: return "NingunaEscritura";
     }
     return "";
 }
@@ -61,11 +62,12 @@ FallaDeBase::FallaDeBase(FallaArchivo falla, const QString& archivo)
     case FallaArchivo::ArchivoAusente:
         EXPECT_TRUE(QFile::rename(archivo_, archivo_ + QStringLiteral(".aparte")));
         break;
-    case FallaArchivo::ErrorDeEscritura: {
+    case FallaArchivo::ErrorDeEscritura:
+    case FallaArchivo::NingunaEscritura: {
         EXPECT_EQ(::getrlimit(RLIMIT_FSIZE, &limite_), 0);
         senal_ = std::signal(SIGXFSZ, SIG_IGN);
         rlimit bajo = limite_;
-        bajo.rlim_cur = kLimiteEscritura;
+        bajo.rlim_cur = falla_ == FallaArchivo::ErrorDeEscritura ? kLimiteEscritura : 0;
         EXPECT_EQ(::setrlimit(RLIMIT_FSIZE, &bajo), 0);
         break;
     }
@@ -91,6 +93,7 @@ FallaDeBase::~FallaDeBase() {
         EXPECT_TRUE(QFile::rename(archivo_ + QStringLiteral(".aparte"), archivo_));
         break;
     case FallaArchivo::ErrorDeEscritura:
+    case FallaArchivo::NingunaEscritura:
         EXPECT_EQ(::setrlimit(RLIMIT_FSIZE, &limite_), 0);
         std::signal(SIGXFSZ, senal_);
         break;

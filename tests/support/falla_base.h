@@ -1,6 +1,7 @@
 // A database file put in a fault state for a test, and put back: the file
 // or its folder made read-only, the file taken away, or every write past a
-// few kilobytes failing (a file-size limit, its signal ignored).
+// few kilobytes failing, or every write at all (a file-size limit, its
+// signal ignored).
 //
 // Tests run as root, whom permission bits do not stop; while a read-only
 // fault is in force the process acts as the unprivileged user "nobody"
@@ -14,7 +15,7 @@
 
 namespace support {
 
-enum class FallaArchivo { ArchivoSoloLectura, CarpetaSoloLectura, ArchivoAusente, ErrorDeEscritura };
+enum class FallaArchivo { ArchivoSoloLectura, CarpetaSoloLectura, ArchivoAusente, ErrorDeEscritura, NingunaEscritura };
 
 // Names for the test tables.
 const char* NombreFalla(FallaArchivo falla);

@@ -63,7 +63,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(CasoApertura{FallaArchivo::ArchivoSoloLectura, nativeReadOnly, "el archivo es de solo lectura"},
                       CasoApertura{FallaArchivo::CarpetaSoloLectura, nativeReadOnly, "no se pueden crear archivos"},
                       CasoApertura{FallaArchivo::ArchivoAusente, 4060, "falta el archivo"},
-                      CasoApertura{FallaArchivo::ErrorDeEscritura, nativeDiskFull, "el archivo supera el tamaño máximo permitido"}),
+                      CasoApertura{FallaArchivo::ErrorDeEscritura, nativeDiskFull, "el archivo supera el tamaño máximo permitido"},
+                      CasoApertura{FallaArchivo::NingunaEscritura, nativeDiskFull, "el archivo supera el tamaño máximo permitido"}),
     [](const auto& info) { return std::string(support::NombreFalla(info.param.falla)); });
 
 struct CasoOtraBase {
