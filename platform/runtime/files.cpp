@@ -178,8 +178,8 @@ bool stillNamed(int fd, const QByteArray& name) {
 
 // Makes `name` as this save's temporary, with the mode a new file gets (0666
 // less the umask), and locks it. -1 with errno: EEXIST when the name is
-// taken, EBUSY when a clean-up or another save got the new file before the
-// lock, or the folder's refusal.
+// taken, EBUSY when another save's clean-up locked the new file first (it
+// took it for a left one, and removes it), or the folder's refusal.
 int makeTemporary(const QByteArray& name) {
     const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0) return -1;
