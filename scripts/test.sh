@@ -17,7 +17,7 @@ ctest --test-dir build --output-on-failure -j"$JOBS" --timeout 300
 # crash or overrun).
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug \
   -DPLANTA_TESTS=ON -DPLANTA_ASAN=ON -DPLANTA_BENCH=OFF -DPLANTA_FUZZ=OFF
-cmake --build build-asan -j"$JOBS" --target json_test report_tests fin_programa_test
+cmake --build build-asan -j"$JOBS" --target json_test report_tests fin_programa_test fin_ventana_test
 ASAN_OPTIONS=detect_leaks=1 build-asan/tests/json/json_test --gtest_brief=1
 # So do the report printer's templates and selection formulas, with any
 # undefined behaviour stopping the run.
@@ -26,6 +26,8 @@ UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 LSAN_OPTIONS=suppressions=tests
 # So does a program that ends with its databases open, each way it ends:
 # closing them must touch nothing the end of the process destroyed first.
 build-asan/tests/db/fin_programa_test --gtest_brief=1
+# And the program itself, started on the demo and ended by closing its window.
+UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 build-asan/tests/app/fin_ventana_test --gtest_brief=1
 # Another CMake project can embed this one with add_subdirectory.
 cmake -S tests/embed -B build-embed -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build-embed -j"$JOBS" --target embed_check

@@ -116,9 +116,13 @@ std::function<int(const QString&, bool)>& syncHook() {
     return hook;
 }
 
-std::function<void(const QString&)>& removalHook() {
-    static std::function<void(const QString&)> hook;
+std::function<void(SaveStep, const QString&)>& stepHook() {
+    static std::function<void(SaveStep, const QString&)> hook;
     return hook;
+}
+
+void reached(SaveStep step, const QByteArray& temporary) {
+    if (stepHook()) stepHook()(step, QFile::decodeName(temporary));
 }
 
 int& locksRefusedForTests() {
@@ -149,8 +153,9 @@ int syncFolder(const QByteArray& folder, int file) {
 }
 
 // How a lock asked for went: taken; held by another open file (a running
-// save); or refused, on a file system that gives no locks (an NFS mount
-// without its lock service, some FUSE folders).
+// save); or refused, on a file system that gives no locks (an NFSv3 mount
+// whose lock service does not answer). Where locks hold on one machine only
+// (NFS with nolock, SMB with nobrl) they are taken here like any other.
 enum class Lock { Taken, Held, Refused };
 
 // The exclusive lock on the whole file, held by this open file (not by the
@@ -183,6 +188,7 @@ bool stillNamed(int fd, const QByteArray& name) {
 int makeTemporary(const QByteArray& name) {
     const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0) return -1;
+    reached(SaveStep::TemporaryMade, name);
     const Lock lock = lockWholeFile(fd);
     // Without locks the file is still this save's alone: it made it.
     if (lock == Lock::Refused || (lock == Lock::Taken && stillNamed(fd, name))) return fd;
@@ -229,9 +235,10 @@ int createTemporary(const QByteArray& folder, const QByteArray& prefix, QByteArr
 void removeIfLeft(const QByteArray& name) {
     const int fd = ::open(name.constData(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) return;
+    reached(SaveStep::LeftOpened, name);
     struct stat st {};
     if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && lockWholeFile(fd) == Lock::Taken && stillNamed(fd, name)) {
-        if (removalHook()) removalHook()(QFile::decodeName(name));
+        reached(SaveStep::LeftLocked, name);
         ::unlink(name.constData());
     }
     ::close(fd);
@@ -309,7 +316,7 @@ void SaveFileAtomic(const QString& path, const QByteArray& bytes) {
 }
 
 void SetSyncHookForTests(std::function<int(const QString& path, bool folder)> hook) { syncHook() = std::move(hook); }
-void SetRemovalHookForTests(std::function<void(const QString& temporary)> hook) { removalHook() = std::move(hook); }
+void SetStepHookForTests(std::function<void(SaveStep, const QString&)> hook) { stepHook() = std::move(hook); }
 void SetLocksRefusedForTests(int err) { locksRefusedForTests() = err; }
 
 namespace {

@@ -64,9 +64,16 @@ void RemoveLeftoverTemporaries(const QString& folder);
 // folder's sync, else the temporary file's); a result other than 0 is taken
 // as the sync's failure with that errno. An empty hook removes it.
 void SetSyncHookForTests(std::function<int(const QString& path, bool folder)> hook);
-// Tests: hook(temporary) runs when a left temporary was found and locked,
-// just before it is removed. An empty hook removes it.
-void SetRemovalHookForTests(std::function<void(const QString& temporary)> hook);
+// Tests: the steps of a save at which another program's save or clean-up
+// may act in between, as the system may hold a program up at any of them.
+enum class SaveStep {
+    TemporaryMade,  // a save made its temporary file, not yet locked
+    LeftOpened,     // a clean-up opened a temporary to be tried, not yet locked
+    LeftLocked,     // a clean-up locked a left temporary, not yet removed
+};
+// Tests: hook(step, temporary) runs at each of those steps. An empty hook
+// removes it.
+void SetStepHookForTests(std::function<void(SaveStep step, const QString& temporary)> hook);
 // Tests: every lock a save asks for is refused with errno `err`, as on a
 // file system that gives none (ENOLCK); 0 puts the system's answer back.
 void SetLocksRefusedForTests(int err);

@@ -11,6 +11,8 @@
 #include <cerrno>
 #include <csignal>
 #include <optional>
+#include <ostream>
+#include <string>
 #include <utility>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -212,33 +214,32 @@ INSTANTIATE_TEST_SUITE_P(
                                 "Permiso denegado"}),
     [](const ::testing::TestParamInfo<CasoDisco>& i) { return std::string(i.param.nombre); });
 
-// Where a save in progress is held.
-enum class Punto {
-    AntesDelRenombre,  // its temporary file written, not yet renamed
-    AlBorrarUnDejado,  // a temporary left by a save that never ended found and locked, not yet removed
-};
-
-// A save run in a child process and held at a point, as a running program
-// may be at any moment.
+// A save run in a child process and held at one of its steps (by default
+// with its temporary file written, not yet renamed), as a running program
+// may be at any moment. It is held there once.
 class GuardadoEnCurso {
 public:
-    GuardadoEnCurso(const QString& ruta, const QByteArray& bytes, Punto punto = Punto::AntesDelRenombre) {
+    GuardadoEnCurso(const QString& ruta, const QByteArray& bytes, std::optional<rt::SaveStep> paso = std::nullopt) {
         if (::pipe(listo_) != 0 || ::pipe(seguir_) != 0) return;
         hijo_ = ::fork();
         if (hijo_ == 0) {
             ::close(listo_[0]);
             ::close(seguir_[1]);
-            auto detenerse = [this] {
+            bool detenido = false;
+            auto detenerse = [&] {
                 char c = 1;
+                if (std::exchange(detenido, true)) return;
                 if (::write(listo_[1], &c, 1) != 1 || ::read(seguir_[0], &c, 1) != 1) ::_exit(3);
             };
-            if (punto == Punto::AntesDelRenombre)
-                rt::SetSyncHookForTests([=](const QString&, bool carpeta) {
+            if (!paso)
+                rt::SetSyncHookForTests([&](const QString&, bool carpeta) {
                     if (!carpeta) detenerse();
                     return 0;
                 });
             else
-                rt::SetRemovalHookForTests([=](const QString&) { detenerse(); });
+                rt::SetStepHookForTests([&](rt::SaveStep s, const QString&) {
+                    if (s == *paso) detenerse();
+                });
             ::_exit(guardar(ruta, bytes) == "ok" ? 0 : 1);
         }
         ::close(listo_[1]);
@@ -345,33 +346,61 @@ TEST(SaveFileAtomic, ElTemporalDejadoJuntoAOtroGuardadoSeBorraConElSiguiente) {
     EXPECT_EQ(entradas(dir.path()), QStringList{QStringLiteral("Zona12.txt")});
 }
 
-// Two saves of one file find the same temporary left by a save that never
-// ended. One is held up between finding it (locked, still named) and
-// removing it; the other goes on meanwhile and, held at the sync of its own
-// temporary, lets the first one end. Neither removes, renames or empties the
-// other's temporary: both end well, the file has the bytes of the save that
-// renamed last, and no temporary stays.
-TEST(SaveFileAtomic, UnaLimpiezaDetenidaNoTocaElTemporalDeOtroGuardado) {
+// Two saves of one file at once: one is held at a step where the other's
+// clean-up or temporary meets it, the other goes on meanwhile and, held at
+// the sync of its own temporary, lets the first one end. Neither removes,
+// renames or empties the other's temporary: both end well, the file has the
+// bytes of the save that renamed last, and no temporary stays.
+struct CasoDosGuardados {
+    const char* nombre;
+    bool conDejado;     // a killed save left a temporary first
+    rt::SaveStep paso;  // where the first save is held
+};
+
+void PrintTo(const CasoDosGuardados& caso, std::ostream* os) { *os << caso.nombre; }
+
+class DosGuardadosALaVez : public ::testing::TestWithParam<CasoDosGuardados> {};
+
+TEST_P(DosGuardadosALaVez, NingunoTocaElTemporalDelOtro) {
+    const CasoDosGuardados& caso = GetParam();
     QTemporaryDir dir;
     const QString ruta = dir.filePath(QStringLiteral("Zona12.txt"));
     touch(ruta, "viejo");
-    ASSERT_EQ(GuardadoMuerto(ruta, "del que murió").senal, SIGKILL);
-    ASSERT_EQ(otras(dir.path(), {QStringLiteral("Zona12.txt")}).size(), 1);
+    if (caso.conDejado) {
+        ASSERT_EQ(GuardadoMuerto(ruta, "del que murió").senal, SIGKILL);
+        ASSERT_EQ(otras(dir.path(), {QStringLiteral("Zona12.txt")}).size(), 1);
+    }
 
-    GuardadoEnCurso detenido(ruta, "del detenido", Punto::AlBorrarUnDejado);
+    GuardadoEnCurso detenido(ruta, "del detenido", caso.paso);
     ASSERT_TRUE(detenido.EnEspera());
     int finDelDetenido = -1;
     rt::SetSyncHookForTests([&](const QString&, bool carpeta) {
         if (!carpeta && finDelDetenido == -1) finDelDetenido = detenido.Terminar();
         return 0;
     });
-    const QByteArray otro = guardar(ruta, "del otro");
+    const std::string otro = guardar(ruta, "del otro").toStdString();
     rt::SetSyncHookForTests({});
     EXPECT_EQ(otro, "ok");
     EXPECT_EQ(finDelDetenido, 0);
-    EXPECT_EQ(readBytes(ruta), QByteArray("del otro"));
+    EXPECT_EQ(readBytes(ruta).toStdString(), "del otro");
     EXPECT_EQ(entradas(dir.path()), QStringList{QStringLiteral("Zona12.txt")});
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    SaveFileAtomic, DosGuardadosALaVez,
+    ::testing::Values(
+        // Both find the left temporary; one is held with it locked and still
+        // named, not yet removed.
+        CasoDosGuardados{"LimpiezaAntesDeBorrar", true, rt::SaveStep::LeftLocked},
+        // One is held with the left temporary open, not yet locked; the other
+        // removes it and makes its own temporary under that name, which the
+        // first then must not take for the one it opened.
+        CasoDosGuardados{"LimpiezaAntesDeBloquear", true, rt::SaveStep::LeftOpened},
+        // One is held with its new temporary made, not yet locked; the other's
+        // clean-up takes it for a left one, removes it and makes its own under
+        // that name, which the first then must not take for its own.
+        CasoDosGuardados{"TemporalAntesDeBloquear", false, rt::SaveStep::TemporaryMade}),
+    [](const ::testing::TestParamInfo<CasoDosGuardados>& i) { return std::string(i.param.nombre); });
 
 // Where the file system gives no record locks (fcntl answers ENOLCK, or
 // EINVAL on some), nothing tells a temporary left by a killed save from one
