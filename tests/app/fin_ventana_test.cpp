@@ -44,7 +44,10 @@ TEST(FinDelProgramaReal, CerrarSuVentanaTerminaConCeroYCierraLasBases) {
         p.setProcessEnvironment(entorno);
         p.start(QStringLiteral(PLANTA_EJECUTABLE), {QStringLiteral("--demo")});
         const bool termino = p.waitForFinished(120000);
-        if (!termino) p.kill(), p.waitForFinished();
+        if (!termino) {
+            p.kill();
+            p.waitForFinished();
+        }
         const QString salida = QString::fromLocal8Bit(p.readAllStandardOutput());
         const std::string error = p.readAllStandardError().toStdString();
         ASSERT_TRUE(termino) << "the program did not end after its window was closed\n" << error;
